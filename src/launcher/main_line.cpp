@@ -1,0 +1,14 @@
+#include "launcher/flow.h"
+#include "launcher/run.h"
+#include "launcher/startup.h"
+#include "saves/save_file.h"
+
+namespace qm {
+
+void ProgramMain(Program& p) {
+  StartUp(p);
+  BuildSlotSummaries(p);
+  TopLevelFlow(p);
+}
+
+}  // namespace qm

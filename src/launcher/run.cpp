@@ -1,0 +1,60 @@
+#include "launcher/run.h"
+
+#include "launcher/program.h"
+
+namespace qm {
+
+std::string Say(const Program& p, std::string_view english, std::string_view spanish) {
+  return Cp437(p.language == 1 ? english : spanish);
+}
+
+RunResult ResultOfEnd(const ProgramEnd& end) {
+  RunResult r;
+  r.kind = end.kind;
+  r.detail = end.detail;
+  r.status = end.kind == ProgramEnd::Kind::HostFailed ? 1 : 0;
+  return r;
+}
+
+RunResult ReportPlatformError(Program& p, const PlatformError& error) {
+  p.files.abandonAll();
+  RunResult r;
+  r.status = 1;
+  r.platformError = true;
+  r.detail = error.what();
+  try {
+    ShowErrorReport(p, error.what());
+  } catch (const ProgramEnd& end) {
+    if (end.kind == ProgramEnd::Kind::HostFailed) r.detail += " (then: " + end.detail + ")";
+  } catch (const PlatformError&) {
+  }
+  r.kind = ProgramEnd::Kind::Finished;
+  return r;
+}
+
+RunResult RunOperation(Program& p, void (*operation)(Program&)) {
+  return RunOperationWith(p, operation);
+}
+
+RunResult RunProgram(Host& host, const RunOptions& options) {
+  Program p(host, options.gameDir, options.seed);
+  RunResult r = RunOperation(p, ProgramMain);
+  return r;
+}
+
+std::string DescribeEnd(const RunResult& r) {
+  if (r.platformError) return "error " + Utf8FromCp437(r.detail);
+  switch (r.kind) {
+    case ProgramEnd::Kind::Finished:
+      return "end";
+    case ProgramEnd::Kind::HandOff:
+      return "chain " + r.detail;
+    case ProgramEnd::Kind::HostStopped:
+      return "stopped " + r.detail;
+    case ProgramEnd::Kind::HostFailed:
+      return "failed " + r.detail;
+  }
+  return "end";
+}
+
+}  // namespace qm

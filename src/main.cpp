@@ -1,0 +1,114 @@
+// quillmarch: the front end of the game. The options change presentation only; the game itself
+// reads no setting.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "launcher/run.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/sdl_host.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillmarch [--fullscreen] [--mute]\n"
+    "       quillmarch --headless --keys FILE [--shots DIR] [--wav FILE] [--seed N]\n"
+    "  --fullscreen  start in full screen (Alt+Enter toggles it)\n"
+    "  --mute        silence the sound; all timing stays the same\n"
+    "  --headless    no window and no sound device: program time is virtual, keys come from\n"
+    "                the key script FILE, screenshots go to DIR, the sound to a WAV file\n"
+    "  --seed N      a fixed seed for the random numbers (headless)\n";
+
+struct Options {
+  bool help = false, fullscreen = false, mute = false, headless = false;
+  std::string keys, shots, wav;
+  std::optional<std::uint32_t> seed;
+};
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string seedText;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--keys") {
+      if (!value(o.keys)) return false;
+    } else if (a == "--shots") {
+      if (!value(o.shots)) return false;
+    } else if (a == "--wav") {
+      if (!value(o.wav)) return false;
+    } else if (a == "--seed") {
+      if (!value(seedText)) return false;
+      try {
+        o.seed = static_cast<std::uint32_t>(std::stoul(seedText));
+      } catch (const std::exception&) {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return !o.headless || !o.keys.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!Parse(argc, argv, o)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (o.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  qm::RunOptions run;
+  run.seed = o.seed;
+  if (o.headless) {
+    std::ifstream in(o.keys, std::ios::binary);
+    if (!in) {
+      std::cerr << "quillmarch: cannot read the key script " << o.keys << "\n";
+      return 2;
+    }
+    std::stringstream script;
+    script << in.rdbuf();
+    try {
+      qm::HeadlessHost host({script.str(), o.shots, o.wav});
+      qm::RunResult result = qm::RunProgram(host, run);
+      host.finish();
+      std::cout << qm::DescribeEnd(result) << "\n";
+      return result.status;
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "quillmarch: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  try {
+    qm::SdlHost host({o.fullscreen, o.mute});
+    qm::RunResult result = qm::RunProgram(host, run);
+    if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
+      host.startModule(result.detail);
+      std::cerr << "quillmarch: could not start the game module " << result.detail << "\n";
+      return 1;
+    }
+    return result.status;
+  } catch (const std::runtime_error& e) {
+    std::cerr << "quillmarch: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,7 @@
+#include "menus/title.h"
+
+namespace qm {
+
+void TitleSequence(Program&) {}
+
+}  // namespace qm

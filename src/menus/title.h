@@ -1,0 +1,10 @@
+// The title sequence: the maker's logo drawn stroke by stroke, then the presentation screen.
+#pragma once
+
+#include "launcher/program.h"
+
+namespace qm {
+
+void TitleSequence(Program& p);
+
+}  // namespace qm

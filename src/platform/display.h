@@ -1,0 +1,56 @@
+// Display and drawing services: the operations every screen of the game is drawn with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace qm {
+
+struct Machine;
+
+// The display's state beside the screen's pixels and cells.
+struct Display {
+  Screen screen{ScreenMode::Text};
+  int row = 1;  // cursor, counted from 1
+  int col = 1;
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  double penX = 0;  // the drawing pen: current point (kept below the pixel) and colour
+  double penY = 0;
+  std::uint8_t penColour = 15;
+  // Drawing-macro state that lasts across strings: scale (units of 1/4 pixel) and angle.
+  int macroScale = 4;
+  int macroAngleDeg = 0;
+};
+
+// Screens. Activating another screen clears it to colour 0, homes the cursor and puts the pen at
+// the centre in colour 15; activating the active one changes nothing.
+void SetTextMode(Machine& m);  // also resets the text colours to 7 on 0
+void SetGraphicsMode(Machine& m);
+void SetHiResMode(Machine& m);
+void ClearScreen(Machine& m);
+
+// Text.
+void SetColor(Machine& m, int foreground);
+void SetColor(Machine& m, int foreground, int background);
+void Locate(Machine& m, int row, int col);
+void PrintText(Machine& m, std::string_view cp437);
+void PrintLine(Machine& m, std::string_view cp437 = {});
+void PrintNumber(Machine& m, double value);
+std::string NumberText(double value);  // " 5 ", "-3 ", " 99000 ", " .5 "
+
+// Drawing; everything is clipped at the screen's edges.
+void PutPixel(Machine& m, int x, int y, int colour);
+void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int colour);
+void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
+void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
+void FloodFill(Machine& m, int x, int y, int paint, int border);
+void DrawMacro(Machine& m, std::string_view macro);
+// A stored block: word 0 width, word 1 height, then rows of four bit planes (8, 4, 2, 1).
+void PutBlock(Machine& m, int x, int y, const std::vector<std::int16_t>& block);
+
+}  // namespace qm

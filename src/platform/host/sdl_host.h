@@ -1,0 +1,36 @@
+// The SDL2 host: a window titled "Quillmarch" showing every screen at 4:3, crisp and
+// letterboxed; the audio device; the keyboard.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace qm {
+
+struct SdlOptions {
+  bool fullscreen = false;
+  bool mute = false;
+};
+
+class SdlHost final : public Host {
+ public:
+  // Throws std::runtime_error when no window can be opened; goes on silent (saying so once on
+  // standard error) when no audio device can be opened.
+  explicit SdlHost(SdlOptions options);
+  ~SdlHost() override;
+
+  void poll(HostSink& sink) override;
+  std::uint64_t audioClock() const override;
+  void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
+                  std::size_t count) override;
+  void waitAudio(HostSink& sink, std::uint64_t endSample) override;
+  void startModule(const std::string& path) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qm

@@ -1,0 +1,60 @@
+// The keyboard: a type-ahead buffer fed by the host, read by polling.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace qm {
+
+struct Machine;
+
+// One key press as the PC's BIOS kept it: an ordinary key is its code page 437 character; an
+// extended key is character 0 and its scan-code letter ('H' up, 'P' down, 'K' left, 'M' right,
+// 'S' Delete, ...).
+struct KeyPress {
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+  static KeyPress Char(std::uint8_t c) { return {c, 0}; }
+  static KeyPress Extended(char scanLetter) { return {0, static_cast<std::uint8_t>(scanLetter)}; }
+  bool operator==(const KeyPress&) const = default;
+};
+
+// Scan-code letters of the extended keys.
+namespace scan {
+inline constexpr char kUp = 'H', kDown = 'P', kLeft = 'K', kRight = 'M', kDelete = 'S';
+inline constexpr char kHome = 'G', kEnd = 'O', kPageUp = 'I', kPageDown = 'Q', kInsert = 'R';
+inline constexpr char kF1 = ';';  // F1-F10 are ';' to 'D'
+}  // namespace scan
+
+class Keyboard {
+ public:
+  static constexpr std::size_t kCapacity = 16;  // further presses are dropped, as on the PC
+  void press(KeyPress key);
+  bool waiting() const { return !buffer_.empty(); }
+  bool take(KeyPress& key);
+  void clear() { buffer_.clear(); }
+
+ private:
+  std::deque<KeyPress> buffer_;
+};
+
+// What PollKey returns for the keys the game compares against.
+inline const std::string kKeyUp{"\0H", 2};
+inline const std::string kKeyDown{"\0P", 2};
+inline const std::string kKeyLeft{"\0K", 2};
+inline const std::string kKeyRight{"\0M", 2};
+inline const std::string kKeyDelete{"\0S", 2};
+inline const std::string kKeyEnter{"\r"};
+inline const std::string kKeyEscape{"\x1b"};
+
+// Returns at once: "" when no key waits, one character for an ordinary key, character 0 and the
+// scan letter for an extended key. Each poll yields to the host.
+std::string PollKey(Machine& m);
+// Discards every waiting key (polls until PollKey returns "").
+void FlushKeys(Machine& m);
+// ASCII upper case, as the era's UCASE$ did (code page 437 letters above 127 unchanged).
+std::string UpperCase(std::string s);
+
+}  // namespace qm

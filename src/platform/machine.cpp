@@ -1,0 +1,28 @@
+#include "platform/machine.h"
+
+#include <iostream>
+
+#include "platform/cp437.h"
+
+namespace qm {
+
+Machine::Machine(Host& h, std::filesystem::path gameDir, std::optional<std::uint32_t> seed)
+    : host(h), files(std::move(gameDir)), fixedSeed(seed) {
+  rng.seed(seed.value_or(SeedFromTimeOfDay()));
+}
+
+void RandomizeFromTimeOfDay(Machine& m) { m.rng.seed(m.fixedSeed.value_or(SeedFromTimeOfDay())); }
+
+void ShowErrorReport(Machine& m, const std::string& message) {
+  std::cerr << "quillmarch: " << Utf8FromCp437(message) << "\n";
+  SetTextMode(m);
+  ClearScreen(m);
+  PrintLine(m, message);
+  PrintLine(m);
+  PrintLine(m, "Press any key to continue");
+  FlushKeys(m);
+  while (PollKey(m).empty()) {
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "saves/load.h"
+
+namespace qm {
+
+void LoadSavedGame(Program&) {}
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "sound/cues.h"
+
+namespace qm {
+
+void PlayCue(Program&, int) {}
+
+}  // namespace qm

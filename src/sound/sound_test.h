@@ -1,0 +1,10 @@
+// The sound test: any cue chosen by number and played.
+#pragma once
+
+#include "launcher/program.h"
+
+namespace qm {
+
+void SoundTest(Program& p);
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "viewers/bestiary.h"
+
+namespace qm {
+
+void Bestiary(Program&) {}
+
+}  // namespace qm

@@ -1,0 +1,10 @@
+// The script viewer: any passage typed out, with its two options.
+#pragma once
+
+#include "launcher/program.h"
+
+namespace qm {
+
+void ScriptViewer(Program& p);
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "viewers/tileset_viewer.h"
+
+namespace qm {
+
+void TilesetViewer(Program&) {}
+
+}  // namespace qm

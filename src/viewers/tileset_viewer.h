@@ -1,0 +1,10 @@
+// The tileset viewer: the fifteen tilesets and their tiles.
+#pragma once
+
+#include "launcher/program.h"
+
+namespace qm {
+
+void TilesetViewer(Program& p);
+
+}  // namespace qm

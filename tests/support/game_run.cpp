@@ -1,0 +1,85 @@
+#include "support/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace qm::test {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+GameFolder::GameFolder() {
+  static std::atomic<int> counter{0};
+  path_ = fs::temp_directory_path() /
+          ("quillmarch-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+  fs::copy(fs::path(QM_GAME_DIR) / "DATA", path_ / "DATA", fs::copy_options::recursive);
+}
+
+GameFolder::~GameFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void GameFolder::write(const std::string& name, std::string_view bytes) const {
+  fs::create_directories((path_ / name).parent_path());
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string GameFolder::read(const std::string& name) const { return Slurp(path_ / name); }
+bool GameFolder::exists(const std::string& name) const { return fs::exists(path_ / name); }
+void GameFolder::remove(const std::string& name) const { fs::remove(path_ / name); }
+
+GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
+                const fs::path& shotsDir) {
+  HeadlessHost host({keyScript, shotsDir, {}});
+  RunOptions options;
+  options.gameDir = folder.path();
+  options.seed = seed;
+  GameRun run;
+  Program p(host, options.gameDir, options.seed);
+  run.result = RunOperation(p, ProgramMain);
+  run.endLine = DescribeEnd(run.result);
+  run.programSeconds = host.programSeconds();
+  run.screen = p.display.screen;
+  run.audio = host.audio();
+  return run;
+}
+
+TestProgram::TestProgram(const std::string& keyScript, std::uint32_t seed, int language)
+    : host({keyScript, {}, {}}), program(host, folder.path(), seed) {
+  program.language = language;
+  program.moduleExtension = ".PBC";
+}
+
+RunResult TestProgram::run(const std::function<void(Program&)>& operation) {
+  return RunOperationWith(program, operation);
+}
+
+void ExpectGolden(const std::string& relativePath, const std::string& actual) {
+  fs::path path = fs::path(QM_TEST_DIR) / relativePath;
+  const char* update = std::getenv("QM_UPDATE_GOLDENS");
+  if (update && std::string(update) == "1") {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(path)) << "no golden " << path << " (run with QM_UPDATE_GOLDENS=1)";
+  EXPECT_EQ(Slurp(path), actual) << "golden " << relativePath << " differs";
+}
+
+}  // namespace qm::test
