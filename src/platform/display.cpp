@@ -15,7 +15,9 @@ void Locate(Machine&, int, int) {}
 void PrintText(Machine&, std::string_view) {}
 void PrintLine(Machine&, std::string_view) {}
 void PrintNumber(Machine&, double) {}
-std::string NumberText(double) { return ""; }
+std::string NumberText(double) {
+  return "";
+}
 void PutPixel(Machine&, int, int, int) {}
 void DrawLine(Machine&, int, int, int, int, int) {}
 void DrawBox(Machine&, int, int, int, int, int) {}

@@ -43,9 +43,9 @@ class Files {
 
 // Files by number (1 or 2 in the game). Files opened for output are written to a temporary file
 // in the same folder and renamed over the old one on Close, so a failure leaves the old file.
-void OpenForInput(Machine& m, std::string_view name, int n);  // the file must exist
+void OpenForInput(Machine& m, std::string_view name, int n);   // the file must exist
 void OpenForOutput(Machine& m, std::string_view name, int n);  // created, or replaced on Close
-void OpenOrCreate(Machine& m, std::string_view name, int n);  // created empty when missing
+void OpenOrCreate(Machine& m, std::string_view name, int n);   // created empty when missing
 std::string ReadLine(Machine& m, int n);  // the next line without CR LF (or a bare LF)
 bool AtEnd(Machine& m, int n);
 long FileLength(Machine& m, int n);

@@ -11,7 +11,9 @@ Machine::Machine(Host& h, std::filesystem::path gameDir, std::optional<std::uint
   rng.seed(seed.value_or(SeedFromTimeOfDay()));
 }
 
-void RandomizeFromTimeOfDay(Machine& m) { m.rng.seed(m.fixedSeed.value_or(SeedFromTimeOfDay())); }
+void RandomizeFromTimeOfDay(Machine& m) {
+  m.rng.seed(m.fixedSeed.value_or(SeedFromTimeOfDay()));
+}
 
 void ShowErrorReport(Machine& m, const std::string& message) {
   std::cerr << "quillmarch: " << Utf8FromCp437(message) << "\n";

@@ -7,6 +7,8 @@ namespace qm {
 
 void PlayMacro(Machine&, std::string_view) {}
 void Tone(Machine&, double, double) {}
-double MacroLengthSamples(MusicState&, std::string_view) { return 0; }
+double MacroLengthSamples(MusicState&, std::string_view) {
+  return 0;
+}
 
 }  // namespace qm

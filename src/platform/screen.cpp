@@ -25,18 +25,28 @@ Screen::Screen(ScreenMode mode)
       pixels_(static_cast<std::size_t>(geo_.widthPx * geo_.heightPx)),
       cells_(static_cast<std::size_t>(geo_.cols * geo_.rows)) {}
 
-std::uint8_t Screen::pixel(int, int) const { return 0; }
+std::uint8_t Screen::pixel(int, int) const {
+  return 0;
+}
 void Screen::setPixel(int, int, std::uint8_t) {}
-std::vector<std::uint8_t>& Screen::mutablePixels() { return pixels_; }
+std::vector<std::uint8_t>& Screen::mutablePixels() {
+  return pixels_;
+}
 const Cell& Screen::cell(int row, int col) const {
   return cells_[static_cast<std::size_t>((row - 1) * geo_.cols + (col - 1))];
 }
 void Screen::putChar(int, int, std::uint8_t, std::uint8_t, std::uint8_t) {}
 void Screen::clear(std::uint8_t) {}
 void Screen::scrollUp(std::uint8_t) {}
-std::string Screen::rowText(int) const { return ""; }
-std::string Screen::gridUtf8() const { return ""; }
-bool Screen::showsText(std::string_view) const { return false; }
+std::string Screen::rowText(int) const {
+  return "";
+}
+std::string Screen::gridUtf8() const {
+  return "";
+}
+bool Screen::showsText(std::string_view) const {
+  return false;
+}
 void RenderArgb(const Screen&, std::uint32_t*) {}
 
 }  // namespace qm

@@ -59,7 +59,7 @@ class Screen {
   const Cell& cell(int row, int col) const;
   void putChar(int row, int col, std::uint8_t ch, std::uint8_t fg, std::uint8_t bg);
 
-  void clear(std::uint8_t bg);   // pixels and cells
+  void clear(std::uint8_t bg);     // pixels and cells
   void scrollUp(std::uint8_t bg);  // one text row; the new bottom row is cleared
 
   // The text grid: one row as code page 437 (trailing blanks kept), the whole grid as UTF-8

@@ -1,0 +1,46 @@
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace qm {
+
+void WritePng(const std::filesystem::path& path, const Screen& screen) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot make a PNG");
+  }
+  // Indexed colour with the VGA palette: small files, and the same bytes for the same screen.
+  std::vector<png_color> palette(16);
+  for (int i = 0; i < 16; ++i) {
+    palette[i].red = static_cast<png_byte>(kVgaPalette[i] >> 16);
+    palette[i].green = static_cast<png_byte>(kVgaPalette[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(kVgaPalette[i]);
+  }
+  const int w = screen.width(), h = screen.height();
+  std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+  std::vector<png_byte> data(screen.pixels().begin(), screen.pixels().end());
+  for (int y = 0; y < h; ++y) rows[y] = data.data() + static_cast<std::size_t>(y) * w;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot write " + path.string());
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette.data(), 16);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
+}  // namespace qm
