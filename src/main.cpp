@@ -1,5 +1,7 @@
 // quillmarch: the front end of the game. The options change presentation only; the game itself
 // reads no setting.
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -53,11 +55,11 @@ bool Parse(int argc, char** argv, Options& o) {
       if (!value(o.wav)) return false;
     } else if (a == "--seed") {
       if (!value(seedText)) return false;
-      try {
-        o.seed = static_cast<std::uint32_t>(std::stoul(seedText));
-      } catch (const std::exception&) {
-        return false;
-      }
+      std::uint32_t seed = 0;
+      const char* end = seedText.data() + seedText.size();
+      auto [stop, error] = std::from_chars(seedText.data(), end, seed);
+      if (seedText.empty() || error != std::errc{} || stop != end) return false;
+      o.seed = seed;
     } else {
       return false;
     }
@@ -87,15 +89,21 @@ int main(int argc, char** argv) {
     }
     std::stringstream script;
     script << in.rdbuf();
+    std::optional<qm::HeadlessHost> host;
     try {
-      qm::HeadlessHost host({script.str(), o.shots, o.wav});
-      qm::RunResult result = qm::RunProgram(host, run);
-      host.finish();
-      std::cout << qm::DescribeEnd(result) << "\n";
-      return result.status;
+      host.emplace(qm::HeadlessOptions{script.str(), o.shots, o.wav});
     } catch (const std::invalid_argument& e) {
-      std::cerr << "quillmarch: " << e.what() << "\n";
+      std::cerr << "quillmarch: " << o.keys << ": " << e.what() << "\n";
       return 2;
+    }
+    try {
+      qm::RunResult result = qm::RunProgram(*host, run);
+      std::cout << qm::DescribeEnd(result) << std::endl;
+      host->finish();
+      return result.status;
+    } catch (const std::exception& e) {
+      std::cerr << "quillmarch: " << e.what() << "\n";
+      return 1;
     }
   }
   try {
@@ -107,7 +115,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     return result.status;
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {
     std::cerr << "quillmarch: " << e.what() << "\n";
     return 1;
   }

@@ -1,9 +1,99 @@
 #include "launcher/flow.h"
 
-namespace qm {
+#include <string>
 
-void TopLevelFlow(Program& p) { ExitScreen(p); }
-void SaveSlotPath(Program& p) { ExitScreen(p); }
-void ExitScreen(Program&) { throw ProgramEnd{ProgramEnd::Kind::Finished, "exit"}; }
+#include "launcher/hand_off.h"
+#include "launcher/new_game.h"
+#include "launcher/startup.h"
+#include "menus/main_menu.h"
+#include "menus/title.h"
+#include "platform/files.h"
+#include "saves/load.h"
+#include "saves/save_file.h"
+#include "sound/sound_test.h"
+#include "viewers/bestiary.h"
+#include "viewers/graphic_viewer.h"
+#include "viewers/script_viewer.h"
+#include "viewers/tileset_viewer.h"
+
+namespace qm {
+namespace {
+
+// The maker's web address on the closing screen, the same in both languages.
+constexpr const char* kMakerAddress = "www.tavosoft.example";
+
+// The save file's line for slot menuChoice, read from the file again. A file with fewer lines
+// than the slot's number is as corrupt as a line of the wrong length.
+std::string ReadSlotLine(Program& p) {
+  OpenForInput(p, kSaveFileName, 1);
+  std::string line;
+  for (int n = 1; n <= p.menuChoice; ++n) {
+    if (AtEnd(p, 1)) {
+      Close(p, 1);
+      SaveCorruptFatal(p);
+    }
+    line = ReadLine(p, 1);
+  }
+  Close(p, 1);
+  return line;
+}
+
+}  // namespace
+
+void TopLevelFlow(Program& p) {
+  TitleSequence(p);
+  p.menuChoice = MainMenu(p, 0);
+  for (;;) {
+    switch (p.menuChoice) {
+      case 6:
+        ExitScreen(p);
+      case 7:
+        ScriptViewer(p);
+        break;
+      case 8:
+        TilesetViewer(p);
+        break;
+      case 9:
+        GraphicViewer(p);
+        break;
+      case 10:
+        Bestiary(p);
+        break;
+      case 11:
+        SoundTest(p);
+        break;
+      default:
+        SaveSlotPath(p);
+    }
+    p.menuChoice = MainMenu(p, 1);
+  }
+}
+
+void SaveSlotPath(Program& p) {
+  SetGraphicsMode(p);
+  if (!FileExists(p, kSaveFileName)) WriteEmptySaveFile(p);
+  const std::string line = ReadSlotLine(p);
+  if (line.size() == 1)
+    NewGameInit(p);
+  else if (line.size() == static_cast<std::size_t>(kRecordLength))
+    LoadSavedGame(p);
+  else
+    SaveCorruptFatal(p);
+  HandOffToGame(p);
+}
+
+void ExitScreen(Program& p) {
+  SetTextMode(p);
+  PrintLine(p, Say(p, "Thanks for playing Quillmarch!", "¡Gracias por jugar Quillmarch!"));
+  PrintLine(p);
+  PrintLine(p, Say(p, "Get other TAVO games at:", "Encuentra otros juegos TAVO en:"));
+  PrintLine(p, kMakerAddress);
+  PrintLine(p);
+  PrintLine(p, Say(p, "Press any key.", "Presione cualquier tecla."));
+  FlushKeys(p);
+  while (PollKey(p).empty()) {
+  }
+  throw ProgramEnd{ProgramEnd::Kind::Finished, "exit"};
+}
 
 }  // namespace qm

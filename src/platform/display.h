@@ -29,7 +29,9 @@ struct Display {
 
 // Screens. Activating another screen clears it to colour 0, homes the cursor and puts the pen at
 // the centre in colour 15; activating the active one changes nothing.
-void SetTextMode(Machine& m);  // also resets the text colours to 7 on 0
+// SetTextMode always clears and homes, even when the text screen is active, and resets the text
+// colours to 7 on 0.
+void SetTextMode(Machine& m);
 void SetGraphicsMode(Machine& m);
 void SetHiResMode(Machine& m);
 void ClearScreen(Machine& m);

@@ -6,12 +6,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/synth.h"
+
 namespace qm {
 
 struct Machine;
 
 inline constexpr int kSampleRateHz = 48000;
 inline constexpr double kClockTickSeconds = 1.0 / 18.2;
+
+// The few keyboard polls a program makes between two foreground sounds (the main menu polls
+// once after each note of its melody) take a little time. A sound queued within this grace
+// after the queue's end still starts exactly at that end, so back-to-back calls stay gapless
+// and exact in program time on every host. The SDL host's device keeps a safety margin of
+// queued sound larger than this, so there the next sound is queued before the device runs dry.
+inline constexpr std::int64_t kQueueGraceSamples = kSampleRateHz / 200;  // 5 ms
+static_assert(kQueueGraceSamples * 1000 / kSampleRateHz == 5);
 
 enum class Articulation { Normal, Legato, Staccato };
 
@@ -44,10 +54,10 @@ class Music {
   bool recording = false;
   std::vector<SoundEvent> recorded;
 
-  // Internal state of the player and synthesizer (owned by music.cpp).
+  // Internal state of the player and the voice (owned by music.cpp).
   double queueEnd_ = 0;
-  double phase_ = 0;
-  double level_ = 0;
+  Synth synth_;
+  std::vector<std::int16_t> buffer_;  // the samples of the event being queued
 };
 
 // Plays a music-macro string; in the foreground returns when everything queued has played.

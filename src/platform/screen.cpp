@@ -1,5 +1,8 @@
-// Placeholder: the screens are being written.
 #include "platform/screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
 
 namespace qm {
 
@@ -25,28 +28,97 @@ Screen::Screen(ScreenMode mode)
       pixels_(static_cast<std::size_t>(geo_.widthPx * geo_.heightPx)),
       cells_(static_cast<std::size_t>(geo_.cols * geo_.rows)) {}
 
-std::uint8_t Screen::pixel(int, int) const {
-  return 0;
+Screen::Screen(ScreenMode mode, const Screen& before) : Screen(mode) {
+  generation_ = before.generation_ + 1;
 }
-void Screen::setPixel(int, int, std::uint8_t) {}
+
+std::uint8_t Screen::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= geo_.widthPx || y >= geo_.heightPx) return 0;
+  return pixels_[static_cast<std::size_t>(y * geo_.widthPx + x)];
+}
+
+void Screen::setPixel(int x, int y, std::uint8_t colour) {
+  if (x < 0 || y < 0 || x >= geo_.widthPx || y >= geo_.heightPx) return;
+  pixels_[static_cast<std::size_t>(y * geo_.widthPx + x)] = colour & 15;
+  ++generation_;
+}
+
 std::vector<std::uint8_t>& Screen::mutablePixels() {
+  ++generation_;
   return pixels_;
 }
+
 const Cell& Screen::cell(int row, int col) const {
+  static const Cell kOutside{};
+  if (row < 1 || col < 1 || row > geo_.rows || col > geo_.cols) return kOutside;
   return cells_[static_cast<std::size_t>((row - 1) * geo_.cols + (col - 1))];
 }
-void Screen::putChar(int, int, std::uint8_t, std::uint8_t, std::uint8_t) {}
-void Screen::clear(std::uint8_t) {}
-void Screen::scrollUp(std::uint8_t) {}
-std::string Screen::rowText(int) const {
-  return "";
+
+void Screen::putChar(int row, int col, std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
+  if (row < 1 || col < 1 || row > geo_.rows || col > geo_.cols) return;
+  fg &= 15;
+  bg &= 15;
+  cells_[static_cast<std::size_t>((row - 1) * geo_.cols + (col - 1))] = Cell{ch, fg, bg};
+  const int x0 = (col - 1) * geo_.cellWidthPx;
+  const int y0 = (row - 1) * geo_.cellHeightPx;
+  // On the text screen the ninth pixel column repeats the eighth for the line-drawing codes
+  // 192-223, so their lines join; for every other code it is blank.
+  const bool ninthRepeats = ch >= 192 && ch <= 223;
+  for (int r = 0; r < geo_.cellHeightPx; ++r) {
+    const std::uint8_t bits = geo_.cellHeightPx == 8 ? Font8x8()[ch][static_cast<std::size_t>(r)]
+                                                     : Font8x16()[ch][static_cast<std::size_t>(r)];
+    std::uint8_t* out = &pixels_[static_cast<std::size_t>((y0 + r) * geo_.widthPx + x0)];
+    for (int c = 0; c < 8; ++c) out[c] = (bits & (0x80 >> c)) ? fg : bg;
+    if (geo_.cellWidthPx == 9) out[8] = (ninthRepeats && (bits & 1)) ? fg : bg;
+  }
+  ++generation_;
 }
+
+void Screen::clear(std::uint8_t bg) {
+  std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(bg & 15));
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  ++generation_;
+}
+
+void Screen::scrollUp(std::uint8_t bg) {
+  const auto rowPixels = static_cast<std::ptrdiff_t>(geo_.widthPx * geo_.cellHeightPx);
+  std::copy(pixels_.begin() + rowPixels, pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - rowPixels, pixels_.end(), static_cast<std::uint8_t>(bg & 15));
+  const auto rowCells = static_cast<std::ptrdiff_t>(geo_.cols);
+  std::copy(cells_.begin() + rowCells, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - rowCells, cells_.end(), Cell{});
+  ++generation_;
+}
+
+std::string Screen::rowText(int row) const {
+  std::string text;
+  if (row < 1 || row > geo_.rows) return text;
+  text.reserve(static_cast<std::size_t>(geo_.cols));
+  for (int col = 1; col <= geo_.cols; ++col) text += static_cast<char>(cell(row, col).ch);
+  return text;
+}
+
 std::string Screen::gridUtf8() const {
-  return "";
+  std::string grid;
+  for (int row = 1; row <= geo_.rows; ++row) {
+    std::string text = rowText(row);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    grid += Utf8FromCp437(text);
+    grid += '\n';
+  }
+  return grid;
 }
-bool Screen::showsText(std::string_view) const {
+
+bool Screen::showsText(std::string_view cp437) const {
+  for (int row = 1; row <= geo_.rows; ++row)
+    if (rowText(row).find(cp437) != std::string::npos) return true;
   return false;
 }
-void RenderArgb(const Screen&, std::uint32_t*) {}
+
+void RenderArgb(const Screen& screen, std::uint32_t* out) {
+  std::array<std::uint32_t, 16> argb{};
+  for (std::size_t i = 0; i < 16; ++i) argb[i] = 0xFF000000u | kVgaPalette[i];
+  for (std::uint8_t p : screen.pixels()) *out++ = argb[p & 15];
+}
 
 }  // namespace qm

@@ -40,6 +40,8 @@ struct Cell {
 class Screen {
  public:
   explicit Screen(ScreenMode mode = ScreenMode::Text);
+  // A fresh screen whose generation continues after `before`, so hosts see the change.
+  Screen(ScreenMode mode, const Screen& before);
 
   ScreenMode mode() const { return mode_; }
   const ScreenGeometry& geometry() const { return geo_; }
@@ -63,7 +65,8 @@ class Screen {
   void scrollUp(std::uint8_t bg);  // one text row; the new bottom row is cleared
 
   // The text grid: one row as code page 437 (trailing blanks kept), the whole grid as UTF-8
-  // lines, and whether any row holds the given code page 437 text.
+  // lines (trailing blanks dropped, each line ended by a line feed), and whether any row holds
+  // the given code page 437 text.
   std::string rowText(int row) const;
   std::string gridUtf8() const;
   bool showsText(std::string_view cp437) const;

@@ -1,8 +1,37 @@
 #include "viewers/pictures.h"
 
-namespace qm {
+#include <string>
 
-void DrawPicture(Program&, int) {}
-void DrawPortrait(Program&, int) {}
+#include "platform/display.h"
+#include "platform/files.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kPictureLibrary = ".\\DATA\\BMP-LIB3.DAT";
+constexpr const char* kPortraitLibrary = ".\\DATA\\KELD-RET.DAT";
+constexpr int kPictureFile = 2;
+constexpr int kLinesPerPicture = 6;
+
+}  // namespace
+
+// The six lines of a picture are one drawing: each is drawn as soon as it is read, with the pen
+// where the line before it left it.
+void DrawPicture(Program& p, int n) {
+  OpenForInput(p, kPictureLibrary, kPictureFile);
+  for (int line = 1; line <= kLinesPerPicture * n - kLinesPerPicture; ++line) {
+    ReadLine(p, kPictureFile);
+  }
+  for (int line = 1; line <= kLinesPerPicture; ++line) DrawMacro(p, ReadLine(p, kPictureFile));
+  Close(p, kPictureFile);
+}
+
+void DrawPortrait(Program& p, int n) {
+  OpenForInput(p, kPortraitLibrary, kPictureFile);
+  std::string entry;
+  for (int line = 1; line <= n; ++line) entry = ReadLine(p, kPictureFile);
+  Close(p, kPictureFile);
+  DrawMacro(p, entry);
+}
 
 }  // namespace qm

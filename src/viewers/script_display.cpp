@@ -1,10 +1,156 @@
 #include "viewers/script_display.h"
 
-namespace qm {
+#include <algorithm>
+#include <cctype>
+#include <string>
 
-std::string DecodeScriptLine(std::string_view stored) { return std::string(stored); }
-std::optional<std::string> EncodeScriptLine(std::string_view plain) { return std::string(plain); }
-std::string ReadScriptPassage(Program&, int) { return ""; }
-void ShowScriptLine(Program&, int) {}
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/music.h"
+#include "saves/save_file.h"
+#include "sound/cues.h"
+#include "viewers/pictures.h"
+
+namespace qm {
+namespace {
+
+constexpr int kScriptFile = 1;
+constexpr int kTextColour = 15;
+constexpr int kBoxFirstRow = 1;
+constexpr int kBoxLastRow = 3;
+constexpr int kBoxFirstColumn = 6;
+constexpr int kBoxLastColumn = 40;
+constexpr int kTypingCue = 14;
+constexpr char kPageBreakMark = 16;  // the right-pointing triangle
+
+// The number of a portrait marker's two characters, read as the era's VAL read them: blanks
+// skipped, an optional sign, then the digits up to the first other character (0 when none).
+int MarkerNumber(std::string_view digits) {
+  int value = 0;
+  int sign = 1;
+  bool started = false;
+  for (char c : digits) {
+    if (c == ' ') continue;
+    if (!started && (c == '-' || c == '+')) {
+      sign = c == '-' ? -1 : 1;
+      started = true;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    value = value * 10 + (c - '0');
+    started = true;
+  }
+  return sign * value;
+}
+
+bool ShownAsPortrait(int portrait) {
+  return portrait < 15 || portrait == 41;
+}
+
+// Rows 1-3 blanked from column 1, which also erases the portrait area.
+void ClearScriptRows(Program& p) {
+  for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row) {
+    Locate(p, row, 1);
+    PrintText(p, std::string(40, ' '));
+  }
+}
+
+// The text box blanked from column 5, the portrait left standing.
+void ClearTextBox(Program& p) {
+  for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row) {
+    Locate(p, row, 5);
+    PrintText(p, std::string(36, ' '));
+  }
+}
+
+// The blinking triangle at the box's bottom right until a key is pressed (the key is consumed).
+void WaitAtPageBreak(Program& p) {
+  do {
+    Locate(p, kBoxLastRow, kBoxLastColumn);
+    PrintText(p, std::string(1, kPageBreakMark));
+    PlayMacro(p, "p32");
+    Locate(p, kBoxLastRow, kBoxLastColumn);
+    PrintText(p, " ");
+    PlayMacro(p, "p32");
+  } while (PollKey(p).empty());
+}
+
+// A character of the passage at (row, column). Text that runs past the box's last column or
+// row is cut there: it is never written elsewhere on the screen.
+void PrintInBox(Program& p, int row, int column, char c) {
+  if (row > kBoxLastRow || column > kBoxLastColumn) return;
+  Locate(p, row, column);
+  PrintText(p, std::string(1, c));
+}
+
+}  // namespace
+
+std::string DecodeScriptLine(std::string_view stored) {
+  std::string plain(stored.rbegin(), stored.rend());
+  for (char& c : plain) {
+    c = static_cast<char>(static_cast<unsigned char>(c) - kScriptOffset);
+  }
+  return plain;
+}
+
+std::optional<std::string> EncodeScriptLine(std::string_view plain) {
+  std::string stored(plain.rbegin(), plain.rend());
+  for (char& c : stored) {
+    const int code = static_cast<unsigned char>(c) + kScriptOffset;
+    if (code > 255 || code == '\r' || code == '\n') return std::nullopt;
+    c = static_cast<char>(code);
+  }
+  return stored;
+}
+
+std::string ReadScriptPassage(Program& p, int n) {
+  OpenForInput(p, ".\\DATA\\KEL-TEX" + IntToStr(p.language) + ".DAT", kScriptFile);
+  std::string line;
+  for (int i = 1; i <= n; ++i) line = ReadLine(p, kScriptFile);
+  Close(p, kScriptFile);
+  return DecodeScriptLine(line);
+}
+
+void ShowScriptLine(Program& p, int n) {
+  FlushKeys(p);
+  const std::string passage = ReadScriptPassage(p, n);
+  SetColor(p, kTextColour);
+  ClearScriptRows(p);
+  int row = kBoxFirstRow;
+  int column = kBoxFirstColumn;
+  bool typing = true;
+  for (std::size_t i = 0; i < passage.size(); ++i) {
+    if (!PollKey(p).empty()) typing = false;
+    const char c = passage[i];
+    if (c == '<') {
+      if (p.scriptPortraits == 1) {
+        const int portrait = MarkerNumber(std::string_view(passage).substr(i + 1, 2));
+        if (ShownAsPortrait(portrait)) DrawPortrait(p, portrait);
+      }
+      i += 2;
+    } else if (c == '>') {
+      FillBox(p, 0, 0, 31, 22, 0);
+    } else if (c == '*') {
+      column = kBoxFirstColumn;
+      ++row;
+    } else if (c == '/') {
+      WaitAtPageBreak(p);
+      row = kBoxFirstRow;
+      column = kBoxFirstColumn;
+      typing = true;
+      ClearTextBox(p);
+    } else {
+      PrintInBox(p, row, column, c);
+      if (typing && p.scriptDelay == 1) PlayCue(p, kTypingCue);
+      ++column;
+    }
+  }
+  FlushKeys(p);
+  while (PollKey(p).empty()) {
+  }
+  FlushKeys(p);
+  ClearScriptRows(p);
+}
 
 }  // namespace qm

@@ -12,7 +12,7 @@ namespace qm {
 
 // Every stored character's code is the plain code raised by this offset, and a line is stored
 // in reverse order.
-inline constexpr int kScriptOffset = 0;  // placeholder, set with the format
+inline constexpr int kScriptOffset = 3;
 
 std::string DecodeScriptLine(std::string_view stored);
 // The stored form of a plain code page 437 passage, or nothing when a character would leave the

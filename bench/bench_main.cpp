@@ -1,0 +1,4 @@
+// The benchmarks' runner.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

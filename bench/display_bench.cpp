@@ -1,0 +1,71 @@
+// Speed of the display: a full-screen flood fill, a picture of macro strings, and turning a
+// 640x480 frame into host pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/host/headless_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+void BM_FloodFillWholeHighScreen(benchmark::State& state) {
+  qm::HeadlessHost host({"", {}, {}});
+  qm::Machine m(host, ".", 1u);
+  qm::SetHiResMode(m);
+  int paint = 1;
+  for (auto _ : state) {
+    qm::FloodFill(m, 320, 240, paint, 15);
+    paint = paint % 14 + 1;
+    benchmark::DoNotOptimize(m.display.screen.pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_FloodFillWholeHighScreen)->Unit(benchmark::kMicrosecond);
+
+// Forty lines of the kind the picture files hold: a positioned start, strokes at a scale and an
+// angle, and a fill of the closed shape.
+std::vector<std::string> Picture() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) {
+    const int x = 20 + (i % 8) * 36;
+    const int y = 20 + (i / 8) * 36;
+    lines.push_back("BM" + std::to_string(x) + "," + std::to_string(y) + " C" +
+                    std::to_string(1 + i % 14) + " S6 TA" + std::to_string(i * 9 % 360) +
+                    " R12 D12 L12 U12 E4 F4 G4 H4 M+5,-3 NU6 BF3 P" + std::to_string(1 + i % 14) +
+                    "," + std::to_string(1 + i % 14) + " TA0 S4");
+  }
+  return lines;
+}
+
+void BM_DrawFortyLinePicture(benchmark::State& state) {
+  qm::HeadlessHost host({"", {}, {}});
+  qm::Machine m(host, ".", 1u);
+  qm::SetGraphicsMode(m);
+  const std::vector<std::string> picture = Picture();
+  for (auto _ : state) {
+    qm::ClearScreen(m);
+    for (const std::string& line : picture) qm::DrawMacro(m, line);
+    benchmark::DoNotOptimize(m.display.screen.pixels().data());
+  }
+}
+BENCHMARK(BM_DrawFortyLinePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderArgbHighFrame(benchmark::State& state) {
+  qm::Screen screen(qm::ScreenMode::High);
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      screen.setPixel(x, y, static_cast<std::uint8_t>((x / 8 + y / 16) % 16));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(screen.width() * screen.height()));
+  for (auto _ : state) {
+    qm::RenderArgb(screen, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_RenderArgbHighFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+// What the main menu, its dialogues and the extras list share on the 640x480 screen: the
+// cursor mark, writing at a cell, and the key wait paced by the melody.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "launcher/program.h"
+
+namespace qm {
+
+inline constexpr int kFirstMenuRow = 17;
+inline constexpr int kCursorMarkColour = 5;
+inline constexpr char kCursorMark = '\x10';  // the right-pointing triangle
+
+// The length of a UTF-8 literal in code page 437 bytes (one byte a character).
+constexpr std::size_t Cp437Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The column of the cursor mark: 4 in English, 1 in Spanish.
+int MenuCursorColumn(const Program& p);
+// Writes code page 437 text at (row, col) in the colour given.
+void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437);
+void WriteCursorMark(Program& p, int row);
+void EraseCursorMark(Program& p, int row);
+// One step of the melody, then one poll of the keyboard; the key in upper case ("" for none).
+std::string NextMenuKey(Program& p);
+
+}  // namespace qm

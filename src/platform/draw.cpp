@@ -1,0 +1,172 @@
+// The drawing primitives: points, lines, boxes, flood fill and stored pixel blocks.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/draw_internal.h"
+#include "platform/machine.h"
+
+namespace qm {
+
+std::uint8_t ColourArgument(int colour, const char* operation) {
+  if (colour < 0 || colour > 15)
+    throw PlatformError(std::string("Illegal function call: ") + operation + " colour " +
+                        std::to_string(colour));
+  return static_cast<std::uint8_t>(colour);
+}
+
+void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    screen.setPixel(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+// Scan-line fill: each span of fillable pixels is painted whole, and the first pixel of every
+// run of fillable pixels above and below it goes on an explicit stack. The visited map makes
+// each pixel painted once, whatever colour it had.
+void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
+  const int w = screen.width();
+  const int h = screen.height();
+  if (x < 0 || y < 0 || x >= w || y >= h) return;
+  std::vector<std::uint8_t>& px = screen.mutablePixels();
+  auto at = [w](int cx, int cy) { return static_cast<std::size_t>(cy * w + cx); };
+  if (px[at(x, y)] == border) return;
+  std::vector<std::uint8_t> visited(px.size(), 0);
+  auto fillable = [&](int cx, int cy) { return px[at(cx, cy)] != border && !visited[at(cx, cy)]; };
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    const auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!fillable(sx, sy)) continue;
+    int left = sx;
+    while (left > 0 && fillable(left - 1, sy)) --left;
+    int right = sx;
+    while (right < w - 1 && fillable(right + 1, sy)) ++right;
+    for (int cx = left; cx <= right; ++cx) {
+      px[at(cx, sy)] = paint;
+      visited[at(cx, sy)] = 1;
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      bool inRun = false;
+      for (int cx = left; cx <= right; ++cx) {
+        const bool open = fillable(cx, ny);
+        if (open && !inRun) stack.emplace_back(cx, ny);
+        inRun = open;
+      }
+    }
+  }
+}
+
+void PutPixel(Machine& m, int x, int y, int colour) {
+  Display& d = m.display;
+  d.penColour = ColourArgument(colour, "PutPixel");
+  d.screen.setPixel(x, y, d.penColour);
+  d.penX = x;
+  d.penY = y;
+}
+
+void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int colour) {
+  Display& d = m.display;
+  d.penColour = ColourArgument(colour, "DrawLine");
+  PlotLine(d.screen, x1, y1, x2, y2, d.penColour);
+  d.penX = x2;
+  d.penY = y2;
+}
+
+void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int colour) {
+  Display& d = m.display;
+  d.penColour = ColourArgument(colour, "DrawBox");
+  PlotLine(d.screen, x1, y1, x2, y1, d.penColour);
+  PlotLine(d.screen, x2, y1, x2, y2, d.penColour);
+  PlotLine(d.screen, x2, y2, x1, y2, d.penColour);
+  PlotLine(d.screen, x1, y2, x1, y1, d.penColour);
+  d.penX = x2;
+  d.penY = y2;
+}
+
+void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour) {
+  Display& d = m.display;
+  d.penColour = ColourArgument(colour, "FillBox");
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), d.screen.width() - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), d.screen.height() - 1);
+  if (left <= right && top <= bottom) {
+    std::vector<std::uint8_t>& px = d.screen.mutablePixels();
+    for (int y = top; y <= bottom; ++y) {
+      auto row = px.begin() + static_cast<std::ptrdiff_t>(y * d.screen.width());
+      std::fill(row + left, row + right + 1, d.penColour);
+    }
+  }
+  d.penX = x2;
+  d.penY = y2;
+}
+
+void FloodFill(Machine& m, int x, int y, int paint, int border) {
+  Display& d = m.display;
+  const std::uint8_t p = ColourArgument(paint, "FloodFill");
+  const std::uint8_t b = ColourArgument(border, "FloodFill border");
+  FillRegion(d.screen, x, y, p, b);
+  d.penColour = p;
+  d.penX = x;
+  d.penY = y;
+}
+
+// Word 0 is the width and word 1 the height in pixels; then come the rows, top to bottom, each
+// four bit planes (colour bits 8, 4, 2, 1) of ceil(width / 8) bytes, the words low byte first
+// and the leftmost pixel in a byte's top bit.
+void PutBlock(Machine& m, int x, int y, const std::vector<std::int16_t>& block) {
+  Screen& screen = m.display.screen;
+  if (block.size() < 2) throw PlatformError("Illegal function call: a pixel block without size");
+  const int width = block[0];
+  const int height = block[1];
+  const std::size_t planeBytes = static_cast<std::size_t>((width + 7) / 8);
+  if (width <= 0 || height <= 0)
+    throw PlatformError("Illegal function call: a pixel block of size " + std::to_string(width) +
+                        "x" + std::to_string(height));
+  const std::size_t dataBytes = static_cast<std::size_t>(height) * 4 * planeBytes;
+  if ((block.size() - 2) * 2 < dataBytes)
+    throw PlatformError("Illegal function call: a pixel block of " + std::to_string(width) + "x" +
+                        std::to_string(height) + " holds too few words");
+  if (x < 0 || y < 0 || x + width > screen.width() || y + height > screen.height())
+    throw PlatformError("Illegal function call: a pixel block of " + std::to_string(width) + "x" +
+                        std::to_string(height) + " at (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ") does not fit on the screen");
+  auto byteAt = [&block](std::size_t i) {
+    const auto word = static_cast<std::uint16_t>(block[2 + i / 2]);
+    return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
+  };
+  std::vector<std::uint8_t>& px = screen.mutablePixels();
+  for (int r = 0; r < height; ++r) {
+    const std::size_t rowStart = static_cast<std::size_t>(r) * 4 * planeBytes;
+    for (int c = 0; c < width; ++c) {
+      const std::size_t byte = static_cast<std::size_t>(c / 8);
+      const int mask = 0x80 >> (c % 8);
+      std::uint8_t colour = 0;
+      for (std::size_t plane = 0; plane < 4; ++plane)
+        if (byteAt(rowStart + plane * planeBytes + byte) & mask) colour |= 8 >> plane;
+      px[static_cast<std::size_t>((y + r) * screen.width() + x + c)] = colour;
+    }
+  }
+}
+
+}  // namespace qm

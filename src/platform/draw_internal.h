@@ -1,0 +1,18 @@
+// The drawing primitives on a screen alone, shared by the display's operations and the
+// drawing-macro interpreter. They clip at the screen's edges and leave the pen alone.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/screen.h"
+
+namespace qm {
+
+// A Bresenham line with both end points plotted.
+void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour);
+// Fills the 4-connected region around (x, y) of pixels not of colour border.
+void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border);
+// A colour argument: 0-15, else a PlatformError naming the operation.
+std::uint8_t ColourArgument(int colour, const char* operation);
+
+}  // namespace qm

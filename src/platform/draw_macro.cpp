@@ -1,0 +1,231 @@
+// The drawing-macro interpreter: a string of one-letter commands moving and drawing with the pen.
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/draw_internal.h"
+#include "platform/machine.h"
+
+namespace qm {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int RoundToPixel(double v) {
+  return static_cast<int>(std::floor(v + 0.5));
+}
+
+class MacroRun {
+ public:
+  MacroRun(Display& d, std::string_view s) : d_(d), s_(s) {}
+
+  void run() {
+    for (;;) {
+      while (pos_ < s_.size() && IsSeparator(s_[pos_])) ++pos_;
+      if (pos_ >= s_.size()) return;
+      start_ = pos_;
+      command(static_cast<char>(std::toupper(static_cast<unsigned char>(s_[pos_++]))));
+    }
+  }
+
+ private:
+  [[noreturn]] void fail() const {
+    const std::size_t end = std::min(std::max(pos_, start_ + 1), s_.size());
+    throw PlatformError("Illegal function call in drawing macro at position " +
+                        std::to_string(start_ + 1) + ": " +
+                        std::string(s_.substr(start_, end - start_)));
+  }
+
+  // A decimal number, optionally signed, after any separators; a sign without digits, or a
+  // value beyond a 16-bit word, is an error.
+  int number(bool signedOk, bool skipCommas = true) {
+    while (pos_ < s_.size() && (skipCommas ? IsSeparator(s_[pos_]) : IsBlank(s_[pos_]))) ++pos_;
+    bool negative = false;
+    if (signedOk && pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) {
+      negative = s_[pos_] == '-';
+      ++pos_;
+      while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    }
+    if (pos_ >= s_.size() || !IsDigit(s_[pos_])) {
+      if (pos_ < s_.size()) ++pos_;
+      fail();
+    }
+    long value = 0;
+    while (pos_ < s_.size() && IsDigit(s_[pos_])) {
+      value = value * 10 + (s_[pos_++] - '0');
+      if (value > 32768) fail();
+    }
+    if (negative) value = -value;
+    if (value > 32767) fail();
+    return static_cast<int>(value);
+  }
+
+  int numberIn(int low, int high, bool signedOk) {
+    const int n = number(signedOk);
+    if (n < low || n > high) fail();
+    return n;
+  }
+
+  // The distance of U..H: 1 only when no number follows.
+  int distance() {
+    std::size_t look = pos_;
+    while (look < s_.size() && IsSeparator(s_[look])) ++look;
+    if (look < s_.size() && (IsDigit(s_[look]) || s_[look] == '+' || s_[look] == '-'))
+      return number(true);
+    return 1;
+  }
+
+  // A step in macro units, scaled (unit = scale / 4 pixels) and turned by the angle, with the
+  // turn corrected for the pixel aspect k = 3 * width / (4 * height).
+  void step(double ux, double uy) {
+    const double x = ux * d_.macroScale / 4.0;
+    const double y = uy * d_.macroScale / 4.0;
+    const int a = ((d_.macroAngleDeg % 360) + 360) % 360;
+    double c;
+    double s;
+    switch (a) {
+      case 0:
+        c = 1, s = 0;
+        break;
+      case 90:
+        c = 0, s = 1;
+        break;
+      case 180:
+        c = -1, s = 0;
+        break;
+      case 270:
+        c = 0, s = -1;
+        break;
+      default:
+        c = std::cos(a * std::numbers::pi / 180.0);
+        s = std::sin(a * std::numbers::pi / 180.0);
+    }
+    const double k = 3.0 * d_.screen.width() / (4.0 * d_.screen.height());
+    moveTo(d_.penX + c * x + k * s * y, d_.penY + c * y - s * x / k);
+  }
+
+  // Draws (unless B) to the point and leaves the pen there (unless N); clears both prefixes.
+  void moveTo(double x, double y) {
+    if (!noDraw_)
+      PlotLine(d_.screen, RoundToPixel(d_.penX), RoundToPixel(d_.penY), RoundToPixel(x),
+               RoundToPixel(y), d_.penColour);
+    if (!returnAfter_) {
+      d_.penX = x;
+      d_.penY = y;
+    }
+    noDraw_ = false;
+    returnAfter_ = false;
+  }
+
+  void move() {
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    const bool relative = pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-');
+    const int x = number(true);
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    if (pos_ >= s_.size() || s_[pos_] != ',') {
+      if (pos_ < s_.size()) ++pos_;
+      fail();
+    }
+    ++pos_;
+    const int y = number(true, false);
+    if (relative) {
+      step(x, y);
+    } else {
+      moveTo(x, y);
+    }
+  }
+
+  void command(char c) {
+    switch (c) {
+      case 'U':
+        return stepBy(0, -1);
+      case 'D':
+        return stepBy(0, 1);
+      case 'L':
+        return stepBy(-1, 0);
+      case 'R':
+        return stepBy(1, 0);
+      case 'E':
+        return stepBy(1, -1);
+      case 'F':
+        return stepBy(1, 1);
+      case 'G':
+        return stepBy(-1, 1);
+      case 'H':
+        return stepBy(-1, -1);
+      case 'M':
+        return move();
+      case 'B':
+        noDraw_ = true;
+        return;
+      case 'N':
+        returnAfter_ = true;
+        return;
+      case 'C':
+        d_.penColour = static_cast<std::uint8_t>(numberIn(0, 15, false));
+        return;
+      case 'S':
+        d_.macroScale = numberIn(1, 255, false);
+        return;
+      case 'A':
+        d_.macroAngleDeg = 90 * numberIn(0, 3, false);
+        return;
+      case 'T':
+        if (pos_ >= s_.size() || std::toupper(static_cast<unsigned char>(s_[pos_])) != 'A') {
+          if (pos_ < s_.size()) ++pos_;
+          fail();
+        }
+        ++pos_;
+        d_.macroAngleDeg = numberIn(-360, 360, true);
+        return;
+      case 'P':
+        return paint();
+      default:  // X (a string by reference) and every other letter
+        fail();
+    }
+  }
+
+  void stepBy(int dx, int dy) {
+    const int n = distance();
+    step(dx * n, dy * n);
+  }
+
+  void paint() {
+    const int colour = numberIn(0, 15, false);
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    if (pos_ >= s_.size() || s_[pos_] != ',') {
+      if (pos_ < s_.size()) ++pos_;
+      fail();
+    }
+    ++pos_;
+    const int border = numberIn(0, 15, false);
+    FillRegion(d_.screen, RoundToPixel(d_.penX), RoundToPixel(d_.penY),
+               static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(border));
+    d_.penColour = static_cast<std::uint8_t>(colour);
+  }
+
+  Display& d_;
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  std::size_t start_ = 0;
+  bool noDraw_ = false;
+  bool returnAfter_ = false;
+};
+
+}  // namespace
+
+void DrawMacro(Machine& m, std::string_view macro) {
+  MacroRun(m.display, macro).run();
+}
+
+}  // namespace qm

@@ -1,0 +1,147 @@
+// The SDL2 host on SDL's dummy video driver and its disk audio driver: no display or sound card
+// is needed, and the disk driver writes every sample the device plays into a file.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/error.h"
+#include "platform/host/sdl_host.h"
+
+namespace qm {
+namespace {
+namespace fs = std::filesystem;
+
+struct KeySink : HostSink {
+  virtual ~KeySink() = default;
+  void keyPressed(KeyPress key) override { keys.push_back(key); }
+  const Screen& activeScreen() const override { return screen; }
+  Screen screen{ScreenMode::Low};
+  std::vector<KeyPress> keys;
+};
+
+class SdlHostTest : public testing::Test {
+ protected:
+  SdlHostTest()
+      : audioFile_(fs::temp_directory_path() /
+                   ("quillmarch-sdl-" + std::to_string(::getpid()) + ".raw")) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", audioFile_.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+  }
+  ~SdlHostTest() override {
+    std::error_code ec;
+    fs::remove(audioFile_, ec);
+  }
+  // Every sample the device played, from its first sound on.
+  std::vector<std::int16_t> playedFromFirstSound() const {
+    std::ifstream in(audioFile_, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    auto first =
+        std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+    return {first, samples.end()};
+  }
+  fs::path audioFile_;
+};
+
+TEST_F(SdlHostTest, KeepsTheStreamsPositionsAcrossAGap) {
+  std::vector<std::int16_t> a(300, 1000), b(200, -2000);
+  {
+    SdlHost host({});
+    KeySink sink;
+    host.writeAudio(0, a.data(), a.size());
+    host.writeAudio(300 + 150, b.data(), b.size());  // 150 samples of silence between
+    host.waitAudio(sink, 650);
+    EXPECT_LE(host.audioClock(), 650u);
+  }  // closing lets the queue play out
+  const std::vector<std::int16_t> played = playedFromFirstSound();
+  ASSERT_GE(played.size(), 650u);
+  std::vector<std::int16_t> expected(a);
+  expected.insert(expected.end(), 150, 0);
+  expected.insert(expected.end(), b.begin(), b.end());
+  EXPECT_EQ(std::vector<std::int16_t>(played.begin(), played.begin() + 650), expected);
+}
+
+TEST_F(SdlHostTest, MuteQueuesSilenceInThePlaceOfTheSamples) {
+  std::vector<std::int16_t> a(2000, 1000);
+  {
+    SdlOptions options;
+    options.mute = true;
+    SdlHost host(options);
+    KeySink sink;
+    host.writeAudio(0, a.data(), a.size());
+    host.waitAudio(sink, 2000);
+  }
+  EXPECT_TRUE(playedFromFirstSound().empty());
+}
+
+TEST_F(SdlHostTest, DeliversKeysFromTextInputAndKeyDownInOrder) {
+  SdlHost host({});
+  KeySink sink;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "ñ");
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.sym = SDLK_UP;
+  down.key.keysym.mod = KMOD_NONE;
+  SDL_PushEvent(&text);
+  SDL_PushEvent(&down);
+  host.poll(sink);
+  const std::vector<KeyPress> expected = {KeyPress::Char(164), KeyPress::Extended('H')};
+  EXPECT_EQ(sink.keys, expected);
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowStopsTheRunFromAnyWait) {
+  SdlHost host({});
+  KeySink sink;
+  for (bool inSoundWait : {false, true}) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    try {
+      if (inSoundWait) {
+        std::vector<std::int16_t> longSound(48000 * 30, 0);
+        host.writeAudio(host.audioClock(), longSound.data(), longSound.size());
+        host.waitAudio(sink, host.audioClock() + longSound.size());
+      } else {
+        host.poll(sink);
+      }
+      ADD_FAILURE() << "went on after the window closed";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.kind, ProgramEnd::Kind::HostStopped);
+      EXPECT_EQ(end.detail, "window closed");
+    }
+  }
+}
+
+TEST_F(SdlHostTest, WithoutASoundDeviceKeepsTheSameTimeByTheClock) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlHost host({});
+  KeySink sink;
+  std::vector<std::int16_t> a(2400, 1000);  // 50 ms
+  host.writeAudio(0, a.data(), a.size());
+  host.waitAudio(sink, 2400);
+  std::uint64_t last = host.audioClock();
+  EXPECT_LE(last, 2400u);
+  while (last < 2400) {  // plays on to the end of what was written, never beyond
+    host.poll(sink);
+    const std::uint64_t now = host.audioClock();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+  SDL_Delay(5);
+  EXPECT_EQ(host.audioClock(), 2400u);
+}
+
+}  // namespace
+}  // namespace qm
