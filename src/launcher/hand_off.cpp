@@ -14,16 +14,19 @@ constexpr int kHandOffFile = 1;
 
 // The module's name comes from a save record. A map code that would make it reach outside the
 // current folder (a separator of either kind: a backslash is one on the game's home system), a
-// dot, or a control character is refused before anything is written.
+// dot, or a control character is refused before anything is written; the message shows a
+// control character as "?".
 std::string ModuleName(const Program& p) {
-  const std::string name = "MAP-" + p.game.mapCode + p.moduleExtension;
+  bool refused = false;
+  std::string shown;
   for (char c : p.game.mapCode) {
     const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == '.' || code < 32 || code == 127) {
-      throw PlatformError("Bad file name: " + name);
-    }
+    const bool control = code < 32 || code == 127;
+    refused = refused || control || c == '/' || c == '\\' || c == '.';
+    shown += control ? '?' : c;
   }
-  return name;
+  if (refused) throw PlatformError("Bad file name: MAP-" + shown + p.moduleExtension);
+  return "MAP-" + p.game.mapCode + p.moduleExtension;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr int kPictureFileNumber = 2;
 constexpr int kPictureLines = 40;
 
 // The notice line under the picture, the same in both languages.
-constexpr std::string_view kNotice = "(C) 1997 TAVO Soft  -  Kelvane Entertainment.";
+constexpr std::string_view kNotice = "(C) 1997 by TAVO soft / Kelvane Entertainment";
 static_assert(Cp437Length(kNotice) == 45);
 
 constexpr std::string_view kPressEnterEnglish = "  PRESS ENTER ";

@@ -43,7 +43,9 @@ void WriteMark(Program& p, int row) {
   WriteLineAt(p, row, kMarkColumn, kMarkColour, std::string(1, kMark));
 }
 
-void EraseMark(Program& p, int row) { WriteLineAt(p, row, kMarkColumn, kMarkColour, " "); }
+void EraseMark(Program& p, int row) {
+  WriteLineAt(p, row, kMarkColumn, kMarkColour, " ");
+}
 
 }  // namespace
 

@@ -1,7 +1,134 @@
 #include "viewers/script_viewer.h"
 
-namespace qm {
+#include <string>
 
-void ScriptViewer(Program&) {}
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "viewers/script_display.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLineRow = 7;
+constexpr int kPortraitsRow = 8;
+constexpr int kDelayRow = 9;
+constexpr int kReturnRow = 10;
+constexpr int kLastPassage = 519;
+constexpr int kLockedPassage = 516;
+constexpr char kCursorMark = 16;
+
+void DrawMark(Program& p, int row, char mark) {
+  SetColor(p, 5);
+  Locate(p, row, 4);
+  PrintLine(p, std::string(1, mark));
+}
+
+// Either text of an option has the same width, so that one overwrites the other.
+std::string OptionText(const Program& p, int flag) {
+  if (flag == 1) return Say(p, "On ", "Activado   ");
+  return Say(p, "Off", "Desactivado");
+}
+
+void DrawLabels(Program& p) {
+  SetColor(p, 14);
+  Locate(p, 5, 5);
+  PrintLine(p, Say(p, "SCRIPT VIEWER:", "VISOR DE TEXTOS:"));
+  SetColor(p, 15);
+  Locate(p, kLineRow, 5);
+  PrintLine(p, Say(p, "LINE:", "LINEA:"));
+  Locate(p, kPortraitsRow, 5);
+  PrintLine(p, Say(p, "PORTRAITS:", "RETRATOS:"));
+  Locate(p, kDelayRow, 5);
+  PrintLine(p, Say(p, "DELAY:", "RETRASO:"));
+  Locate(p, kReturnRow, 5);
+  PrintLine(p, Say(p, "RETURN", "REGRESAR"));
+}
+
+// The three blanks after the number wipe the digits of a longer number shown before.
+void DrawValues(Program& p, int passage) {
+  SetColor(p, 14);
+  Locate(p, kLineRow, 16);
+  PrintNumber(p, passage);
+  PrintLine(p, "   ");
+  Locate(p, kPortraitsRow, 16);
+  PrintLine(p, OptionText(p, p.scriptPortraits));
+  Locate(p, kDelayRow, 16);
+  PrintLine(p, OptionText(p, p.scriptDelay));
+}
+
+// The message stands in the script display's text box until the next passage clears it.
+void DrawLockedMessage(Program& p) {
+  SetColor(p, 12);
+  Locate(p, 1, 1);
+  if (p.language == 1) {
+    PrintLine(p, Cp437("This line is locked."));
+    PrintLine(p, Cp437("Complete Hard Mode to unlock it."));
+  } else {
+    PrintLine(p, Cp437("Esta línea está bloqueada."));
+    PrintLine(p, Cp437("Termina el Modo Difícil"));
+    PrintLine(p, Cp437("para desbloquearla."));
+  }
+}
+
+void Toggle(int& flag) {
+  flag = flag == 1 ? 0 : 1;
+}
+
+// Left and Right on an option row toggle it, as Enter does.
+void ToggleOption(Program& p, int selectedRow) {
+  if (selectedRow == kPortraitsRow) Toggle(p.scriptPortraits);
+  if (selectedRow == kDelayRow) Toggle(p.scriptDelay);
+}
+
+}  // namespace
+
+void ScriptViewer(Program& p) {
+  SetGraphicsMode(p);
+  int passage = 1;
+  int selectedRow = kLineRow;
+  DrawLabels(p);
+  DrawMark(p, selectedRow, kCursorMark);
+  DrawValues(p, passage);
+  for (;;) {
+    const std::string key = UpperCase(PollKey(p));
+    if (key == kKeyLeft) {
+      if (selectedRow == kLineRow) passage = passage <= 1 ? kLastPassage : passage - 1;
+      ToggleOption(p, selectedRow);
+      DrawValues(p, passage);
+    } else if (key == kKeyRight) {
+      if (selectedRow == kLineRow) passage = passage >= kLastPassage ? 1 : passage + 1;
+      ToggleOption(p, selectedRow);
+      DrawValues(p, passage);
+    } else if (key == kKeyUp) {
+      if (selectedRow > kLineRow) {
+        DrawMark(p, selectedRow, ' ');
+        --selectedRow;
+        DrawMark(p, selectedRow, kCursorMark);
+      }
+    } else if (key == kKeyDown) {
+      if (selectedRow < kReturnRow) {
+        DrawMark(p, selectedRow, ' ');
+        ++selectedRow;
+        DrawMark(p, selectedRow, kCursorMark);
+      }
+    } else if (key == kKeyEscape) {
+      break;
+    } else if (key == kKeyEnter) {
+      if (selectedRow == kReturnRow) break;
+      if (selectedRow == kLineRow) {
+        if (passage == kLockedPassage && p.unlockCodes[3].empty()) {
+          DrawLockedMessage(p);
+        } else {
+          ShowScriptLine(p, passage);
+        }
+      } else {
+        ToggleOption(p, selectedRow);
+        DrawValues(p, passage);
+      }
+    }
+  }
+  SetHiResMode(p);
+}
 
 }  // namespace qm

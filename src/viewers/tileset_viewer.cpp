@@ -1,7 +1,151 @@
 #include "viewers/tileset_viewer.h"
 
-namespace qm {
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-void TilesetViewer(Program&) {}
+#include "platform/display.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "saves/save_file.h"
+
+namespace qm {
+namespace {
+
+struct Tileset {
+  int tiles;
+  std::string_view english;  // UTF-8
+  std::string_view spanish;
+};
+
+// Tileset k stands on list row k + 3 and lives in ".\DATA\" + the letter 64 + k + ".TIL".
+constexpr std::array<Tileset, 15> kTilesets{{
+    {85, "01 - Roud Town and Castle.", "01 - Pueblo Roud y Castillo."},
+    {85, "02 - Norvanian Fields and Dragon Mountain.", "02 - Campos Norvanos y Monte Dragón."},
+    {85, "03 - Great Plain and Ice Shrine.", "03 - Gran Planicie y Templo de Hielo."},
+    {85, "04 - Crystal Cavern and Spring.", "04 - Caverna Cristal y Manantial."},
+    {81, "05 - Marble Dungeon.", "05 - Calabozo de Mármol."},
+    {81, "06 - Araucaria Forest.", "06 - Bosque Araucaria."},
+    {81, "07 - Dragon Shrine.", "07 - Templo del Dragón."},
+    {81, "08 - Morgian Village and Dark Forest.", "08 - Villa Morgiana y Bosque Oscuro."},
+    {81, "09 - Nune Settlement and Rock-Wall Mount.", "09 - Villa Nune y Monte Muro de Roca."},
+    {81, "10 - Trial Cavern.", "10 - Cueva del Desafío."},
+    {81, "11 - Electro-Chamber.", "11 - Electro-Cámara."},
+    {81, "12 - Tile Shrines and Catacombs.", "12 - Templos de las Losas y Catacumbas."},
+    {81, "13 - Shadow Dungeon.", "13 - Calabozo de la Sombra."},
+    {81, "14 - Klawkill Dungeon.", "14 - Calabozo Klawkill."},
+    {81, "15 - Temple of Flames.", "15 - Templo del Fuego."},
+}};
+
+constexpr int kFirstRow = 4;
+constexpr int kReturnRow = 19;
+constexpr int kTileFile = 1;
+constexpr int kBlockWords = 66;
+constexpr char kCursorMark = 16;
+
+void DrawMark(Program& p, int row, char mark) {
+  SetColor(p, 5);
+  Locate(p, row, 4);
+  PrintLine(p, std::string(1, mark));
+}
+
+void DrawList(Program& p, int selectedRow) {
+  ClearScreen(p);
+  SetColor(p, 14);
+  Locate(p, 2, 4);
+  PrintLine(p, Say(p, "CHOOSE A TILESET:", "ELIJA UN SET DE BALDOSAS:"));
+  SetColor(p, 15);
+  for (std::size_t k = 0; k < kTilesets.size(); ++k) {
+    Locate(p, kFirstRow + static_cast<int>(k), 5);
+    PrintLine(p, Say(p, kTilesets[k].english, kTilesets[k].spanish));
+  }
+  Locate(p, kReturnRow, 5);
+  PrintLine(p, Say(p, "RETURN", "REGRESAR"));
+  DrawMark(p, selectedRow, kCursorMark);
+}
+
+// One value line of a tileset file: a decimal integer, optionally signed, that fits a 16-bit
+// word. Anything else is a file error naming the file (as the platform names files, without the
+// leading ".\") and the line.
+std::int16_t ReadWord(Program& p, const std::string& fileName, long& lineNumber) {
+  const std::string line = ReadLine(p, kTileFile);
+  ++lineNumber;
+  std::string_view digits = line;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int16_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || digits.front() == '+' || error != std::errc{} ||
+      end != digits.data() + digits.size())
+    throw PlatformError("Bad tile value in " + fileName.substr(2) + ", line " +
+                        IntToStr(lineNumber) + ": \"" + line + "\"");
+  return value;
+}
+
+// Every tile of tileset k, 16 to a screen row, each with its index to the right of its top edge.
+void ShowTileset(Program& p, int k) {
+  ClearScreen(p);
+  SetColor(p, 7);
+  const std::string fileName = ".\\DATA\\" + std::string(1, static_cast<char>(64 + k)) + ".TIL";
+  OpenForInput(p, fileName, kTileFile);
+  long lineNumber = 0;
+  std::vector<std::int16_t> block(kBlockWords);
+  int x = -40;
+  int y = 0;
+  const int lastIndex = kTilesets[static_cast<std::size_t>(k - 1)].tiles - 1;
+  for (int t = 0; t <= lastIndex; ++t) {
+    ReadLine(p, kTileFile);  // the record's first line is not used
+    ++lineNumber;
+    for (std::int16_t& word : block) word = ReadWord(p, fileName, lineNumber);
+    x += 40;
+    if (x > 620) {
+      x = 0;
+      y += 32;
+    }
+    PutBlock(p, x, y, block);
+    Locate(p, y / 16 + 1, x / 8 + 3);
+    PrintText(p, IntToStr(t));
+    FlushKeys(p);
+  }
+  Close(p, kTileFile);
+  SetColor(p, 15);
+  Locate(p, 15, 1);
+  PrintLine(p, Say(p, "Press any key to return.", "Presione cualquier tecla para regresar."));
+  while (PollKey(p).empty()) {
+  }
+}
+
+}  // namespace
+
+void TilesetViewer(Program& p) {
+  int selectedRow = kFirstRow;
+  DrawList(p, selectedRow);
+  for (;;) {
+    const std::string key = UpperCase(PollKey(p));
+    if (key == kKeyUp) {
+      if (selectedRow > kFirstRow) {
+        DrawMark(p, selectedRow, ' ');
+        --selectedRow;
+        DrawMark(p, selectedRow, kCursorMark);
+      }
+    } else if (key == kKeyDown) {
+      if (selectedRow < kReturnRow) {
+        DrawMark(p, selectedRow, ' ');
+        ++selectedRow;
+        DrawMark(p, selectedRow, kCursorMark);
+      }
+    } else if (key == kKeyEscape) {
+      break;
+    } else if (key == kKeyEnter) {
+      if (selectedRow == kReturnRow) break;
+      ShowTileset(p, selectedRow - 3);
+      DrawList(p, selectedRow);
+    }
+  }
+  ClearScreen(p);
+}
 
 }  // namespace qm

@@ -93,8 +93,8 @@ TEST(SdlLayout, OpensTheLargestWholeMultipleThatFitsTheDesktop) {
   const struct {
     int w, h, windowW, windowH;
   } cases[] = {
-      {1920, 1080, 640, 480}, {2560, 1440, 1280, 960}, {3840, 2160, 1920, 1440},
-      {1024, 768, 640, 480},  {800, 600, 640, 480},    {3840, 1000, 640, 480},
+      {1920, 1080, 1280, 960}, {2560, 1440, 1280, 960}, {3840, 2160, 2560, 1920},
+      {1024, 768, 640, 480},   {800, 600, 640, 480},    {3840, 1000, 640, 480},
   };
   for (const auto& c : cases) {
     const ViewRect size = DefaultWindowSize(c.w, c.h);

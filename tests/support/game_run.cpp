@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace qm::test {
 namespace fs = std::filesystem;
@@ -40,9 +40,15 @@ void GameFolder::write(const std::string& name, std::string_view bytes) const {
   out << bytes;
 }
 
-std::string GameFolder::read(const std::string& name) const { return Slurp(path_ / name); }
-bool GameFolder::exists(const std::string& name) const { return fs::exists(path_ / name); }
-void GameFolder::remove(const std::string& name) const { fs::remove(path_ / name); }
+std::string GameFolder::read(const std::string& name) const {
+  return Slurp(path_ / name);
+}
+bool GameFolder::exists(const std::string& name) const {
+  return fs::exists(path_ / name);
+}
+void GameFolder::remove(const std::string& name) const {
+  fs::remove(path_ / name);
+}
 
 GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
                 const fs::path& shotsDir) {

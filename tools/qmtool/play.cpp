@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "command.h"
+#include "device.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 #include "platform/music.h"
 #include "platform/wav.h"
 
 namespace qmtool {
-namespace {
 
 // Plays the samples through the default sound device and returns when they have been heard.
 void PlayOnDevice(const std::vector<std::int16_t>& samples) {
@@ -48,6 +48,8 @@ void PlayOnDevice(const std::vector<std::int16_t>& samples) {
   SDL_CloseAudioDevice(device);
   SDL_Quit();
 }
+
+namespace {
 
 int Play(const Args& args) {
   std::filesystem::path out;

@@ -14,9 +14,10 @@
 namespace qm {
 
 struct HeadlessOptions {
-  std::string keyScript;              // the text of a key script (see README)
-  std::filesystem::path shotsDir;     // where "shot" and "grid" steps write; empty: the current folder
-  std::filesystem::path wavPath;      // when not empty, the whole audio stream is written here at the end
+  std::string keyScript;           // the text of a key script (see key_script.h)
+  std::filesystem::path shotsDir;  // where "shot" and "grid" steps write; empty: the current folder
+  std::filesystem::path
+      wavPath;  // when not empty, the whole audio stream is written here at the end
 };
 
 class HeadlessHost final : public Host {
@@ -24,6 +25,8 @@ class HeadlessHost final : public Host {
   // Throws std::invalid_argument for a key script it cannot read, naming the line.
   explicit HeadlessHost(HeadlessOptions options);
   ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   void poll(HostSink& sink) override;
   std::uint64_t audioClock() const override;

@@ -54,6 +54,9 @@ struct SdlHost::Impl {
   mutable std::uint64_t virtualRemainder = 0;
 
   bool videoUp = false;
+  // The screen as the last poll found it.
+  std::uint64_t polledGeneration = 0;
+  ScreenMode polledMode = ScreenMode::Text;
   bool windowClosed = false;
 
   void openWindow();
@@ -80,6 +83,16 @@ void SdlHost::Impl::openWindow() {
         "). Without a display, start it under a virtual one (xvfb-run -a ./quillmarch) or run "
         "it with --headless --keys FILE.");
   videoUp = true;
+  // With no display SDL falls back to drivers that show nothing; the player would face a program
+  // waiting for keys in no window. Those run only when asked for by name (SDL_VIDEODRIVER).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    shutDown();
+    throw std::runtime_error(
+        "cannot open a window: no display was found. Start it under a virtual display "
+        "(xvfb-run -a ./quillmarch) or run it with --headless --keys FILE.");
+  }
   SDL_Rect desktop{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const ViewRect size = DefaultWindowSize(desktop.w, desktop.h);
@@ -297,13 +310,23 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::poll(HostSink& sink) {
-  bool delivered = impl_->pumpEvents(sink);
-  impl_->presentIfNeeded(sink.activeScreen());
-  if (delivered) return;
-  // Nothing came: wait a little for an event, so that a program polling in a loop rests.
+  const bool delivered = impl_->pumpEvents(sink);
+  const Screen& screen = sink.activeScreen();
+  impl_->presentIfNeeded(screen);
+  // A program that drew nothing since its last poll and found no key is waiting in a loop: it
+  // rests until an event comes or a moment passes (shorter while sound is queued, so that the
+  // device's margin is not spent). One that draws between polls (text typed out at once, a
+  // picture drawn pixel by pixel) goes on at full speed.
+  const bool drew =
+      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
+  impl_->polledGeneration = screen.generation();
+  impl_->polledMode = screen.mode();
+  if (delivered || drew) return;
+  const int timeoutMs = impl_->audioClock() < impl_->written ? 1 : 2;
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, 1)) {
-    impl_->handle(e, sink, delivered);
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+    bool more = false;
+    impl_->handle(e, sink, more);
     impl_->pumpEvents(sink);
   }
 }

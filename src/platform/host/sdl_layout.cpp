@@ -21,7 +21,7 @@ ViewRect LetterboxRect(int outputWidth, int outputHeight) {
 
 ViewRect DefaultWindowSize(int desktopWidth, int desktopHeight) {
   const int k =
-      std::max(1, std::min(desktopWidth * 85 / 100 / 640, desktopHeight * 85 / 100 / 480));
+      std::max(1, std::min(desktopWidth * 90 / 100 / 640, desktopHeight * 90 / 100 / 480));
   return {0, 0, 640 * k, 480 * k};
 }
 

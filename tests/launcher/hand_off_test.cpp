@@ -1,0 +1,118 @@
+#include "launcher/hand_off.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/error_report_expect.h"
+#include "support/game_run.h"
+
+namespace qm {
+namespace {
+namespace fs = std::filesystem;
+using test::TestProgram;
+
+void WriteModule(const test::GameFolder& folder, const std::string& name) {
+  folder.write(name, "#!/bin/sh\nexit 0\n");
+  fs::permissions(folder.path() / name, fs::perms::owner_all);
+}
+
+GameState SomeState() {
+  GameState g;
+  g.progressFlags[0] = 1;
+  g.progressFlags[319] = 1;
+  g.tallies = {1, 2, 3, 4, 99};
+  g.valueA = 100;
+  g.valueB = 20;
+  g.valueC = 11;
+  g.valueD = 99;
+  g.amount = 999999;
+  g.wideValue = 241;
+  g.randomPick = 98;
+  g.digitCode = 9898;
+  g.digitOrder = "87654321";
+  g.mapCode = "K";
+  g.entryValue = 40;
+  g.difficulty = 1;
+  return g;
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(file.substr(at) + "<no line end>");
+      break;
+    }
+    lines.push_back(file.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(HandOff, WritesTheWholeStateThenStartsTheModuleOfItsMapCode) {
+  TestProgram t("wait 1\n", 1, 2);
+  WriteModule(t.folder, "MAP-K.PBC");
+  t.folder.write("KELD.SWP", std::string(400, 'x') + "\r\n" + std::string(20000, 'y'));
+  t.program.game = SomeState();
+  t.program.menuChoice = 4;
+  t.program.music.state = {2, 8, 200, Articulation::Legato, true};
+  RunResult r = t.run(HandOffToGame);
+  EXPECT_EQ(DescribeEnd(r), "chain MAP-K.PBC");
+  EXPECT_EQ(t.program.music.state, (MusicState{2, 8, 120, Articulation::Normal, false}));
+
+  const std::vector<std::string> lines = Lines(t.folder.read("KELD.SWP"));
+  ASSERT_EQ(lines.size(), 341u);  // the old file's lines are gone
+  EXPECT_EQ(lines[0], "1");
+  for (std::size_t i = 1; i < 319; ++i) EXPECT_EQ(lines[i], "0") << i + 1;
+  EXPECT_EQ(lines[319], "1");
+  const std::vector<std::string> rest(lines.begin() + 320, lines.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{"1",    "2",        "3",  "4",  "99",     "2",   "4",
+                                            "100",  "20",       "11", "99", "999999", "241", "98",
+                                            "9898", "87654321", "K",  "0",  "2",      "40",  "1"}));
+  EXPECT_EQ(lines, HandOffLines(t.program));
+}
+
+TEST(HandOff, WritesTheAmountAsAPlainWholeNumber) {
+  for (float amount : {0.0f, 100.0f, 100000.0f, 999999.0f}) {
+    TestProgram t;
+    t.program.game = SomeState();
+    t.program.game.amount = amount;
+    EXPECT_EQ(HandOffLines(t.program).at(331), std::to_string(static_cast<long>(amount)));
+  }
+}
+
+TEST(HandOff, RefusesAMapCodeThatWouldLeaveTheCurrentFolder) {
+  struct Case {
+    std::string code, shown;
+  };
+  const Case cases[] = {{"\\", "\\"},  {"/", "/"},   {".", "."}, {std::string(1, '\0'), "?"},
+                        {"\x1b", "?"}, {"\x7f", "?"}};
+  for (const auto& [code, shown] : cases) {
+    SCOPED_TRACE(static_cast<int>(code[0]));
+    TestProgram t("key Enter\n");
+    t.folder.write("KELD.SWP", "old\r\n");
+    t.program.game = SomeState();
+    t.program.game.mapCode = code;
+    RunResult r = t.run(HandOffToGame);
+    EXPECT_TRUE(r.platformError);
+    EXPECT_EQ(r.detail, "Bad file name: MAP-" + shown + ".PBC");
+    EXPECT_TRUE(t.host.startedModule().empty());
+    EXPECT_EQ(t.folder.read("KELD.SWP"), "old\r\n");  // nothing written
+  }
+}
+
+TEST(HandOff, AMissingModuleEndsInTheErrorReportAfterTheFileIsWritten) {
+  TestProgram t("key Enter\n");
+  t.program.game = SomeState();
+  RunResult r = t.run(HandOffToGame);
+  test::ExpectErrorReport(t, r, "File not found: MAP-K.PBC");
+  EXPECT_EQ(Lines(t.folder.read("KELD.SWP")).size(), 341u);
+}
+
+}  // namespace
+}  // namespace qm
