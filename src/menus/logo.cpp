@@ -24,7 +24,7 @@ constexpr std::array<LogoLetter, 4> kLetters{{
     // O, bottom right: a square ring; the counter is its own outline.
     {170, 112, "C0R26D35L26U35BM179,121R8D17L8U17"},
     // A, top right: a square head with its counter, a cross bar, and two legs.
-    {170, 61, "C0R26D35L8U10L10D10L8U35"},
+    {170, 61, "C0R26D35L8U10L10D10L8U35BM178,70R10D8L10U8"},
 }};
 
 }  // namespace

@@ -141,6 +141,7 @@ void ShowLogoScreen(Program& p) {
   DrawLogoLetters(p);
   DrawBanner(p);
   PlayCue(p, 12);
+  FlushKeys(p);
   PlayMacro(p, "t120");
   WaitOrKey(p);
 }
