@@ -22,22 +22,6 @@ namespace {
 // The maker's web address on the closing screen, the same in both languages.
 constexpr const char* kMakerAddress = "www.tavosoft.example";
 
-// The save file's line for slot menuChoice, read from the file again. A file with fewer lines
-// than the slot's number is as corrupt as a line of the wrong length.
-std::string ReadSlotLine(Program& p) {
-  OpenForInput(p, kSaveFileName, 1);
-  std::string line;
-  for (int n = 1; n <= p.menuChoice; ++n) {
-    if (AtEnd(p, 1)) {
-      Close(p, 1);
-      SaveCorruptFatal(p);
-    }
-    line = ReadLine(p, 1);
-  }
-  Close(p, 1);
-  return line;
-}
-
 }  // namespace
 
 void TopLevelFlow(Program& p) {
@@ -72,7 +56,7 @@ void TopLevelFlow(Program& p) {
 void SaveSlotPath(Program& p) {
   SetGraphicsMode(p);
   if (!FileExists(p, kSaveFileName)) WriteEmptySaveFile(p);
-  const std::string line = ReadSlotLine(p);
+  const std::string line = ReadOpenedSlotLine(p);
   if (line.size() == 1)
     NewGameInit(p);
   else if (line.size() == static_cast<std::size_t>(kRecordLength))

@@ -12,22 +12,6 @@
 namespace qm {
 namespace {
 
-// The line of the opened slot, read from the file once more. A file with fewer lines than the
-// slot's number is a damaged save file.
-std::string ReadSlotRecord(Program& p) {
-  OpenForInput(p, kSaveFileName, 1);
-  std::string line;
-  for (int n = 1; n <= p.menuChoice; ++n) {
-    if (AtEnd(p, 1)) {
-      Close(p, 1);
-      SaveCorruptFatal(p);
-    }
-    line = ReadLine(p, 1);
-  }
-  Close(p, 1);
-  return line;
-}
-
 // The record's one-character number at a position (from 1): its code less the offset.
 int NumberAt(const std::string& record, int position, int offset) {
   return static_cast<unsigned char>(record[static_cast<std::size_t>(position - 1)]) - offset;
@@ -60,7 +44,7 @@ void LoadSavedGame(Program& p) {
   SetColor(p, 7);
   ClearScreen(p);
   if (!FileExists(p, kSaveFileName)) WriteEmptySaveFile(p);
-  std::string record = ReadSlotRecord(p);
+  std::string record = ReadOpenedSlotLine(p);
   if (record.size() != static_cast<std::size_t>(kRecordLength)) SaveCorruptFatal(p);
 
   const char last = record[kDifficultyPos - 1];

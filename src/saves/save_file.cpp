@@ -105,4 +105,18 @@ void WriteEmptySaveFile(Program& p) {
   Close(p, 1);
 }
 
+std::string ReadOpenedSlotLine(Program& p) {
+  OpenForInput(p, kSaveFileName, 1);
+  std::string line;
+  for (int n = 1; n <= p.menuChoice; ++n) {
+    if (AtEnd(p, 1)) {
+      Close(p, 1);
+      SaveCorruptFatal(p);
+    }
+    line = ReadLine(p, 1);
+  }
+  Close(p, 1);
+  return line;
+}
+
 }  // namespace qm

@@ -44,5 +44,8 @@ std::string IntToStr(long n);
 [[noreturn]] void SaveCorruptFatal(Program& p);
 // Writes the save file with five empty slots ("E").
 void WriteEmptySaveFile(Program& p);
+// The save file's line of slot menuChoice, read from the file again. A file with fewer lines
+// than the slot's number is a damaged save file: it ends on the corrupt-file screen.
+std::string ReadOpenedSlotLine(Program& p);
 
 }  // namespace qm
