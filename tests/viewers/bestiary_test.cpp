@@ -1,0 +1,132 @@
+#include "viewers/bestiary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display.h"
+#include "viewers/screen_probe.h"
+#include "viewers/script_display.h"
+
+namespace qm {
+namespace {
+using test::ProbeRun;
+using test::TypingCues;
+
+// Every enemy's description is "text n" for passage n.
+std::string ScriptFile() {
+  std::string file;
+  for (int n = 1; n <= 548; ++n) file += *EncodeScriptLine("text " + std::to_string(n)) + "\r\n";
+  return file;
+}
+
+struct Screenful : ProbeRun {
+  explicit Screenful(const std::string& keys, int language = 1) : ProbeRun(keys, {}, language) {
+    folder.write("DATA/KEL-TEX1.DAT", ScriptFile());
+    folder.write("DATA/KEL-TEX2.DAT", ScriptFile());
+  }
+  RunResult open() {
+    return run([](Program& p) { Bestiary(p); });
+  }
+  const Screen& screen() const { return program.display.screen; }
+  // The 20-column name field.
+  std::string nameField() const { return screen().rowText(16).substr(17, 20); }
+};
+
+std::string Field(const std::string& name) {
+  return name + std::string(20 - name.size(), ' ');
+}
+
+std::string Repeat(const std::string& step, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += step;
+  return keys;
+}
+
+TEST(Bestiary, StepsThroughTheEnemiesByName) {
+  struct Case {
+    std::string keys;
+    std::string name;
+    int markRow;
+  };
+  const Case cases[] = {
+      {"", "ROACHA", 16},
+      {"key Left\n", "SHADOW DRAGON", 16},
+      {"key Left\nkey Right\n", "ROACHA", 16},
+      {Repeat("key Right\nwait 0.01\n", 28), "SHADOW DRAGON", 16},
+      {Repeat("key Right\nwait 0.01\n", 29), "ROACHA", 16},
+      {"key Right\nkey Left\n", "ROACHA", 16},  // the longer name leaves no trace
+      {"key Down\nkey Left\nkey Right\nkey Right\n", "ROACHA", 17},
+      {"key Down\nkey Down\n", "ROACHA", 17},
+      {"key Up\n", "ROACHA", 16},
+      {"key Down\nkey Up\nkey Right\n", "RED ROACHA", 16},
+      {"key a\nkey A\nkey 1\n", "ROACHA", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Screenful b(c.keys + "wait 1\n");
+    EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
+    EXPECT_EQ(b.nameField(), Field(c.name));
+    EXPECT_EQ(b.screen().cell(16, 18).fg, 14);
+    EXPECT_EQ(b.screen().cell(16, 4).ch, c.markRow == 16 ? 16 : ' ');
+    EXPECT_EQ(b.screen().cell(17, 4).ch, c.markRow == 17 ? 16 : ' ');
+  }
+}
+
+TEST(Bestiary, DrawsTheMenuBesideTwoFramedPanelsInSpanish) {
+  Screenful b("key Left\nwait 1\n", 2);
+  b.open();
+  test::ExpectGolden("viewers/bestiary_es.txt", b.screen().gridUtf8());
+  const Screen& s = b.screen();
+  const int bevel[8] = {0, 8, 7, 15, 15, 7, 8, 0};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(s.pixel(k, 50), bevel[k]) << k;        // the left side
+    EXPECT_EQ(s.pixel(200, 95 - k), bevel[k]) << k;  // the bottom
+    EXPECT_EQ(s.pixel(159 - k, 50), bevel[k]) << k;  // the divider
+    EXPECT_EQ(s.pixel(319 - k, 50), bevel[k]) << k;  // the right side
+  }
+  EXPECT_EQ(s.pixel(155, 90), 7);  // the second frame's bottom band over the divider's end
+  EXPECT_EQ(s.pixel(80, 50), 0);
+  EXPECT_EQ(s.pixel(240, 50), 0);
+}
+
+TEST(Bestiary, LeavesWithEscapeOrFromTheWayBack) {
+  for (const std::string& keys :
+       {std::string("key Escape\n"), std::string("key Down\nkey Escape\n"),
+        std::string("key Down\nkey Enter\n")}) {
+    SCOPED_TRACE(keys);
+    Screenful b(keys + "wait 1\n");
+    const RunResult r = b.open();
+    EXPECT_FALSE(r.platformError) << r.detail;
+    EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished);
+    EXPECT_EQ(b.screen().mode(), ScreenMode::High);
+    EXPECT_EQ(b.screen().rowText(16), std::string(80, ' '));
+  }
+}
+
+// A key pressed with the Enter that opens a card is discarded before the description is typed,
+// so every character sounds its cue, even with the script viewer's delay option off.
+TEST(Bestiary, ShowsTheCardOfTheSelectedEnemy) {
+  Screenful b("key Right\nkey Enter\nkey x\nwait 2\n");
+  b.program.scriptDelay = 0;
+  EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
+  EXPECT_EQ(b.screen().rowText(3).substr(5, 10), "RED ROACHA");
+  EXPECT_EQ(b.screen().rowText(14).substr(0, 8), "text 521");
+  EXPECT_EQ(TypingCues(b.program), 8);
+}
+
+TEST(Bestiary, KeepsTheEnemyAfterItsCard) {
+  Screenful b("key Right\nkey Enter\nwait 2\nkey x\nwait 1\n");
+  EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
+  const Screen& s = b.screen();
+  EXPECT_EQ(b.nameField(), Field("RED ROACHA"));
+  EXPECT_EQ(s.cell(16, 4).ch, 16);
+  EXPECT_TRUE(s.rowText(14).starts_with("    BESTIARY:"));
+  EXPECT_EQ(s.rowText(23), std::string(40, ' '));
+  EXPECT_EQ(s.pixel(80, 50), 0);  // the picture is gone
+  EXPECT_EQ(s.pixel(46, 50), 0);  // and its frame
+  EXPECT_EQ(s.pixel(3, 50), 15);  // the bevel stays
+}
+
+}  // namespace
+}  // namespace qm

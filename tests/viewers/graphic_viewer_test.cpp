@@ -1,0 +1,115 @@
+#include "viewers/graphic_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display.h"
+#include "support/game_run.h"
+
+namespace qm {
+namespace {
+
+// Entry n puts one pixel of colour 14 at (100 + 2n, 100).
+std::string PortraitFile() {
+  std::string file;
+  for (int n = 1; n <= 43; ++n) file += "BM" + std::to_string(100 + 2 * n) + ",100C14R0\r\n";
+  return file;
+}
+
+struct Viewer : test::TestProgram {
+  explicit Viewer(const std::string& keys, int language = 1) : TestProgram(keys, 1, language) {
+    folder.write("DATA/KELD-RET.DAT", PortraitFile());
+  }
+  RunResult open() {
+    return run([](Program& p) { GraphicViewer(p); });
+  }
+  const Screen& screen() const { return program.display.screen; }
+  // From column 19: the number's sign blank, its digits and the blanks after them.
+  std::string numberField() const { return screen().rowText(4).substr(18, 8); }
+};
+
+std::string Repeat(const std::string& step, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += step;
+  return keys;
+}
+
+TEST(GraphicViewer, StepsThroughTheEntriesByNumber) {
+  struct Case {
+    std::string keys;
+    std::string field;
+    int markRow;
+  };
+  const Case cases[] = {
+      {"", " 1      ", 4},
+      {"key Left\n", " 43     ", 4},
+      {"key Left\nkey Right\n", " 1      ", 4},
+      {Repeat("key Right\nwait 0.01\n", 9) + "key Left\n", " 9      ", 4},
+      {"key Down\nkey Left\nkey Right\n", " 1      ", 5},
+      {"key Down\nkey Down\n", " 1      ", 5},
+      {"key Up\nkey Right\n", " 2      ", 4},
+      {"key Down\nkey Up\nkey Left\n", " 43     ", 4},
+      {"key a\nkey 7\n", " 1      ", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Viewer v(c.keys + "wait 1\n");
+    EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
+    EXPECT_EQ(v.numberField(), c.field);
+    EXPECT_EQ(v.screen().cell(4, 20).fg, 14);
+    EXPECT_EQ(v.screen().cell(4, 4).ch, c.markRow == 4 ? 16 : ' ');
+    EXPECT_EQ(v.screen().cell(5, 4).ch, c.markRow == 5 ? 16 : ' ');
+  }
+}
+
+TEST(GraphicViewer, DrawsItsLabelsInSpanish) {
+  Viewer v("wait 1\n", 2);
+  v.open();
+  const Screen& s = v.screen();
+  EXPECT_EQ(s.rowText(2).substr(0, 22), "    VISOR DE GRAFICOS:");
+  EXPECT_EQ(s.rowText(4).substr(0, 20), "   \x10VER GRAFICO:   1");
+  EXPECT_EQ(s.rowText(5).substr(0, 12), "    REGRESAR");
+  EXPECT_EQ(s.cell(2, 5).fg, 14);
+  EXPECT_EQ(s.cell(4, 5).fg, 15);
+  EXPECT_EQ(s.cell(4, 4).fg, 5);
+}
+
+// The entry stands alone on light grey; keys pressed while it is drawn are discarded.
+TEST(GraphicViewer, ShowsTheSelectedEntryUntilAKey) {
+  Viewer v("key Right\nkey Right\nkey Enter\nkey x\nwait 1\n");
+  EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
+  const Screen& s = v.screen();
+  EXPECT_EQ(s.pixel(106, 100), 14);
+  EXPECT_EQ(s.pixel(104, 100), 7);
+  EXPECT_EQ(s.pixel(0, 0), 7);
+  EXPECT_EQ(s.pixel(319, 199), 7);
+}
+
+TEST(GraphicViewer, ComesBackWithTheSameEntryAfterShowingIt) {
+  // Escape while the entry is on show only ends the showing.
+  Viewer v("key Right\nkey Right\nkey Enter\nwait 1\nkey Escape\nwait 1\n");
+  EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
+  const Screen& s = v.screen();
+  EXPECT_EQ(v.numberField(), " 3      ");
+  EXPECT_EQ(s.cell(4, 4).ch, 16);
+  EXPECT_EQ(s.pixel(0, 199), 0);
+  EXPECT_EQ(s.pixel(106, 100), 0);
+}
+
+TEST(GraphicViewer, LeavesWithEscapeOrFromTheWayBack) {
+  for (const std::string& keys :
+       {std::string("key Escape\n"), std::string("key Down\nkey Escape\n"),
+        std::string("key Down\nkey Enter\n"),
+        std::string("key Enter\nwait 1\nkey Escape\nwait 1\nkey Escape\n")}) {
+    SCOPED_TRACE(keys);
+    Viewer v(keys + "wait 1\n");
+    const RunResult r = v.open();
+    EXPECT_FALSE(r.platformError) << r.detail;
+    EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished);
+    EXPECT_EQ(v.screen().mode(), ScreenMode::High);
+  }
+}
+
+}  // namespace
+}  // namespace qm
