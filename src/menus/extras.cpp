@@ -61,19 +61,13 @@ int ExtrasMenu(Program& p) {
   BlankRows(p, 17, 27);
   DrawExtras(p);
   int row = kFirstMenuRow;
-  WriteCursorMark(p, row);
+  WriteCursorMark(p, row, MenuCursorColumn(p));
   for (;;) {
     const std::string key = NextMenuKey(p);
     if (key == kKeyUp) {
-      if (row > kFirstMenuRow) {
-        EraseCursorMark(p, row);
-        WriteCursorMark(p, --row);
-      }
+      if (row > kFirstMenuRow) MoveCursorMark(p, row, row - 1, MenuCursorColumn(p));
     } else if (key == kKeyDown) {
-      if (row < kBackRow) {
-        EraseCursorMark(p, row);
-        WriteCursorMark(p, ++row);
-      }
+      if (row < kBackRow) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
     } else if (key == kKeyEscape || (key == kKeyEnter && row == kBackRow)) {
       break;
     } else if (key == kKeyEnter) {

@@ -64,7 +64,7 @@ void BuildMenu(Program& p) {
   WriteAt(p, 25, 1, 7, Say(p, "ENTER = Open file.", "ENTER = Abrir archivo."));
   WriteAt(p, 26, 1, 7, Say(p, "DEL   = Delete file.", "DEL   = Borrar archivo."));
   WriteAt(p, 27, 1, 7, Say(p, "C     = Copy file.", "C     = Copiar archivo."));
-  WriteCursorMark(p, kFirstMenuRow);
+  WriteCursorMark(p, kFirstMenuRow, MenuCursorColumn(p));
   DrawSlotSummaries(p);
 }
 
@@ -76,15 +76,9 @@ int MenuKeyLoop(Program& p) {
   for (;;) {
     const std::string key = NextMenuKey(p);
     if (key == kKeyUp) {
-      if (row > kFirstMenuRow) {
-        EraseCursorMark(p, row);
-        WriteCursorMark(p, --row);
-      }
+      if (row > kFirstMenuRow) MoveCursorMark(p, row, row - 1, MenuCursorColumn(p));
     } else if (key == kKeyDown) {
-      if (row < LastRow(p)) {
-        EraseCursorMark(p, row);
-        WriteCursorMark(p, ++row);
-      }
+      if (row < LastRow(p)) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
     } else if (key == kKeyEnter) {
       if (extras && row == 22) return ExtrasMenu(p);
       const int chosen = extras && row == 23 ? 22 : row;
@@ -108,14 +102,6 @@ void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437) {
   SetColor(p, colour);
   Locate(p, row, col);
   PrintText(p, cp437);
-}
-
-void WriteCursorMark(Program& p, int row) {
-  WriteAt(p, row, MenuCursorColumn(p), kCursorMarkColour, std::string(1, kCursorMark));
-}
-
-void EraseCursorMark(Program& p, int row) {
-  WriteAt(p, row, MenuCursorColumn(p), kCursorMarkColour, " ");
 }
 
 std::string NextMenuKey(Program& p) {

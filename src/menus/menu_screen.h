@@ -1,18 +1,17 @@
 // What the main menu, its dialogues and the extras list share on the 640x480 screen: the
-// cursor mark, writing at a cell, and the key wait paced by the melody.
+// cursor mark's column, writing at a cell, and the key wait paced by the melody.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "launcher/cursor_mark.h"
 #include "launcher/program.h"
 
 namespace qm {
 
 inline constexpr int kFirstMenuRow = 17;
-inline constexpr int kCursorMarkColour = 5;
-inline constexpr char kCursorMark = '\x10';  // the right-pointing triangle
 
 // The length of a UTF-8 literal in code page 437 bytes (one byte a character).
 constexpr std::size_t Cp437Length(std::string_view utf8) {
@@ -26,8 +25,6 @@ constexpr std::size_t Cp437Length(std::string_view utf8) {
 int MenuCursorColumn(const Program& p);
 // Writes code page 437 text at (row, col) in the colour given.
 void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437);
-void WriteCursorMark(Program& p, int row);
-void EraseCursorMark(Program& p, int row);
 // One step of the melody, then one poll of the keyboard; the key in upper case ("" for none).
 std::string NextMenuKey(Program& p);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "launcher/cursor_mark.h"
+#include "launcher/viewer_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sound/cues.h"
@@ -13,11 +15,10 @@ namespace {
 
 constexpr int kNumberRow = 4;
 constexpr int kReturnRow = 5;
+static_assert(kReturnRow == kNumberRow + 1);  // as ReadNumberRowKey takes it
 constexpr int kMarkColumn = 4;
 constexpr int kLabelColumn = 5;
 constexpr int kNumberColumn = 22;
-constexpr int kMarkColour = 5;
-constexpr char kMark = '\x10';  // the right-pointing triangle
 
 void WriteLineAt(Program& p, int row, int col, int colour, std::string_view cp437) {
   SetColor(p, colour);
@@ -39,14 +40,6 @@ void WriteNumber(Program& p, int n) {
   PrintLine(p, "   ");
 }
 
-void WriteMark(Program& p, int row) {
-  WriteLineAt(p, row, kMarkColumn, kMarkColour, std::string(1, kMark));
-}
-
-void EraseMark(Program& p, int row) {
-  WriteLineAt(p, row, kMarkColumn, kMarkColour, " ");
-}
-
 }  // namespace
 
 void SoundTest(Program& p) {
@@ -54,30 +47,13 @@ void SoundTest(Program& p) {
   int n = 1;
   int row = kNumberRow;
   WriteLabels(p);
-  WriteMark(p, row);
+  WriteCursorMark(p, row, kMarkColumn);
   WriteNumber(p, n);
   for (;;) {
-    const std::string key = UpperCase(PollKey(p));
-    if (key == kKeyLeft) {
-      if (row == kNumberRow) n = n <= 1 ? kCueCount : n - 1;
-      WriteNumber(p, n);
-    } else if (key == kKeyRight) {
-      if (row == kNumberRow) n = n >= kCueCount ? 1 : n + 1;
-      WriteNumber(p, n);
-    } else if (key == kKeyUp) {
-      if (row > kNumberRow) {
-        EraseMark(p, row);
-        WriteMark(p, --row);
-      }
-    } else if (key == kKeyDown) {
-      if (row < kReturnRow) {
-        EraseMark(p, row);
-        WriteMark(p, ++row);
-      }
-    } else if (key == kKeyEscape) {
-      break;
-    } else if (key == kKeyEnter) {
-      if (row == kReturnRow) break;
+    const NumberRowKey key = ReadNumberRowKey(p, row, n, kCueCount, kNumberRow, kMarkColumn);
+    if (key == NumberRowKey::kLeave) break;
+    if (key == NumberRowKey::kLeftOrRight) WriteNumber(p, n);
+    if (key == NumberRowKey::kEnterOnNumber) {
       PlayCue(p, n);
       FlushKeys(p);
     }

@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 
+#include "launcher/cursor_mark.h"
+#include "launcher/viewer_keys.h"
 #include "platform/display.h"
-#include "platform/keyboard.h"
 #include "viewers/enemies.h"
 
 namespace qm {
@@ -12,14 +13,9 @@ namespace {
 
 constexpr int kViewRow = 16;
 constexpr int kReturnRow = 17;
-constexpr char kCursorMark = 16;
+static_assert(kReturnRow == kViewRow + 1);  // as ReadNumberRowKey takes it
+constexpr int kMarkColumn = 4;
 constexpr int kNameFieldWidth = 20;
-
-void DrawMark(Program& p, int row, char mark) {
-  SetColor(p, 5);
-  Locate(p, row, 4);
-  PrintLine(p, std::string(1, mark));
-}
 
 // The selected enemy's name in its 20-column field, blanked first.
 void DrawNameField(Program& p, int enemy) {
@@ -39,7 +35,7 @@ void DrawMenu(Program& p, int selectedRow, int enemy) {
   PrintLine(p, Say(p, "VIEW ENEMY:", "VER ENEMIGO:"));
   Locate(p, kReturnRow, 5);
   PrintLine(p, Say(p, "RETURN", "REGRESAR"));
-  DrawMark(p, selectedRow, kCursorMark);
+  WriteCursorMark(p, selectedRow, kMarkColumn);
   DrawNameField(p, enemy);
 }
 
@@ -58,29 +54,11 @@ void Bestiary(Program& p) {
   int enemy = 1;
   DrawMenu(p, selectedRow, enemy);
   for (;;) {
-    const std::string key = UpperCase(PollKey(p));
-    if (key == kKeyLeft) {
-      if (selectedRow == kViewRow) enemy = enemy <= 1 ? kEnemyCount : enemy - 1;
-      DrawNameField(p, enemy);
-    } else if (key == kKeyRight) {
-      if (selectedRow == kViewRow) enemy = enemy >= kEnemyCount ? 1 : enemy + 1;
-      DrawNameField(p, enemy);
-    } else if (key == kKeyUp) {
-      if (selectedRow == kReturnRow) {
-        DrawMark(p, selectedRow, ' ');
-        selectedRow = kViewRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
-    } else if (key == kKeyDown) {
-      if (selectedRow == kViewRow) {
-        DrawMark(p, selectedRow, ' ');
-        selectedRow = kReturnRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
-    } else if (key == kKeyEscape) {
-      break;
-    } else if (key == kKeyEnter) {
-      if (selectedRow == kReturnRow) break;
+    const NumberRowKey key =
+        ReadNumberRowKey(p, selectedRow, enemy, kEnemyCount, kViewRow, kMarkColumn);
+    if (key == NumberRowKey::kLeave) break;
+    if (key == NumberRowKey::kLeftOrRight) DrawNameField(p, enemy);
+    if (key == NumberRowKey::kEnterOnNumber) {
       ShowEnemy(p, enemy);
       DrawMenu(p, selectedRow, enemy);
     }

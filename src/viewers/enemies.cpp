@@ -6,11 +6,11 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/music.h"
 #include "saves/save_file.h"
 #include "sound/cues.h"
 #include "viewers/pictures.h"
 #include "viewers/script_display.h"
+#include "viewers/text_box.h"
 
 namespace qm {
 namespace {
@@ -54,34 +54,10 @@ constexpr int kBoxLastRow = 23;
 constexpr int kBoxLastColumn = 40;
 constexpr int kTextColour = 15;
 constexpr int kTypingCue = 14;
-constexpr char kPageBreakMark = 16;  // the right-pointing triangle
 
 // Rows 14-23 blanked, 40 blanks each from column 1.
 void ClearEnemyText(Program& p) {
-  for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row) {
-    Locate(p, row, 1);
-    PrintText(p, std::string(40, ' '));
-  }
-}
-
-// The blinking triangle at the box's bottom right until a key is pressed (the key is consumed).
-void WaitAtPageBreak(Program& p) {
-  do {
-    Locate(p, kBoxLastRow, kBoxLastColumn);
-    PrintText(p, std::string(1, kPageBreakMark));
-    PlayMacro(p, "p32");
-    Locate(p, kBoxLastRow, kBoxLastColumn);
-    PrintText(p, " ");
-    PlayMacro(p, "p32");
-  } while (PollKey(p).empty());
-}
-
-// A character of the description at (row, column). Text that runs past the box's last column or
-// row is cut at the box's edge: it is never written elsewhere on the screen.
-void PrintInBox(Program& p, int row, int column, char c) {
-  if (row > kBoxLastRow || column > kBoxLastColumn) return;
-  Locate(p, row, column);
-  PrintText(p, std::string(1, c));
+  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 1, 40);
 }
 
 }  // namespace
@@ -141,21 +117,18 @@ void ShowEnemyText(Program& p, int passage) {
       column = 1;
       ++row;
     } else if (c == '/') {
-      WaitAtPageBreak(p);
+      WaitAtPageBreak(p, kBoxLastRow, kBoxLastColumn);
       row = kBoxFirstRow;
       column = 1;
       typing = true;
       ClearEnemyText(p);
     } else {
-      PrintInBox(p, row, column, c);
+      PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
       if (typing) PlayCue(p, kTypingCue);
       ++column;
     }
   }
-  FlushKeys(p);
-  while (PollKey(p).empty()) {
-  }
-  FlushKeys(p);
+  WaitAtPassageEnd(p);
   ClearEnemyText(p);
 }
 

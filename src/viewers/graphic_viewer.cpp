@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "launcher/cursor_mark.h"
+#include "launcher/viewer_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "viewers/pictures.h"
@@ -11,14 +13,9 @@ namespace {
 
 constexpr int kViewRow = 4;
 constexpr int kReturnRow = 5;
+static_assert(kReturnRow == kViewRow + 1);  // as ReadNumberRowKey takes it
 constexpr int kEntryCount = 43;
-constexpr char kCursorMark = 16;
-
-void DrawMark(Program& p, int row, char mark) {
-  SetColor(p, 5);
-  Locate(p, row, 4);
-  PrintLine(p, std::string(1, mark));
-}
+constexpr int kMarkColumn = 4;
 
 // The number's sign blank falls in column 19; the three extra blanks wipe a longer number's
 // digits.
@@ -38,7 +35,7 @@ void DrawViewer(Program& p, int selectedRow, int entry) {
   PrintLine(p, Say(p, "VIEW GRAPHIC:", "VER GRAFICO:"));
   Locate(p, kReturnRow, 5);
   PrintLine(p, Say(p, "RETURN", "REGRESAR"));
-  DrawMark(p, selectedRow, kCursorMark);
+  WriteCursorMark(p, selectedRow, kMarkColumn);
   DrawNumberField(p, entry);
 }
 
@@ -60,29 +57,11 @@ void GraphicViewer(Program& p) {
   int entry = 1;
   DrawViewer(p, selectedRow, entry);
   for (;;) {
-    const std::string key = UpperCase(PollKey(p));
-    if (key == kKeyLeft) {
-      if (selectedRow == kViewRow) entry = entry <= 1 ? kEntryCount : entry - 1;
-      DrawNumberField(p, entry);
-    } else if (key == kKeyRight) {
-      if (selectedRow == kViewRow) entry = entry >= kEntryCount ? 1 : entry + 1;
-      DrawNumberField(p, entry);
-    } else if (key == kKeyUp) {
-      if (selectedRow == kReturnRow) {
-        DrawMark(p, selectedRow, ' ');
-        selectedRow = kViewRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
-    } else if (key == kKeyDown) {
-      if (selectedRow == kViewRow) {
-        DrawMark(p, selectedRow, ' ');
-        selectedRow = kReturnRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
-    } else if (key == kKeyEscape) {
-      break;
-    } else if (key == kKeyEnter) {
-      if (selectedRow == kReturnRow) break;
+    const NumberRowKey key =
+        ReadNumberRowKey(p, selectedRow, entry, kEntryCount, kViewRow, kMarkColumn);
+    if (key == NumberRowKey::kLeave) break;
+    if (key == NumberRowKey::kLeftOrRight) DrawNumberField(p, entry);
+    if (key == NumberRowKey::kEnterOnNumber) {
       ShowEntry(p, entry);
       DrawViewer(p, selectedRow, entry);
     }

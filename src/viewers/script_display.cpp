@@ -7,10 +7,10 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/music.h"
 #include "saves/save_file.h"
 #include "sound/cues.h"
 #include "viewers/pictures.h"
+#include "viewers/text_box.h"
 
 namespace qm {
 namespace {
@@ -22,7 +22,6 @@ constexpr int kBoxLastRow = 3;
 constexpr int kBoxFirstColumn = 6;
 constexpr int kBoxLastColumn = 40;
 constexpr int kTypingCue = 14;
-constexpr char kPageBreakMark = 16;  // the right-pointing triangle
 
 // The number of a portrait marker's two characters, read as the era's VAL read them: blanks
 // skipped, an optional sign, then the digits up to the first other character (0 when none).
@@ -50,38 +49,12 @@ bool ShownAsPortrait(int portrait) {
 
 // Rows 1-3 blanked from column 1, which also erases the portrait area.
 void ClearScriptRows(Program& p) {
-  for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row) {
-    Locate(p, row, 1);
-    PrintText(p, std::string(40, ' '));
-  }
+  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 1, 40);
 }
 
 // The text box blanked from column 5, the portrait left standing.
 void ClearTextBox(Program& p) {
-  for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row) {
-    Locate(p, row, 5);
-    PrintText(p, std::string(36, ' '));
-  }
-}
-
-// The blinking triangle at the box's bottom right until a key is pressed (the key is consumed).
-void WaitAtPageBreak(Program& p) {
-  do {
-    Locate(p, kBoxLastRow, kBoxLastColumn);
-    PrintText(p, std::string(1, kPageBreakMark));
-    PlayMacro(p, "p32");
-    Locate(p, kBoxLastRow, kBoxLastColumn);
-    PrintText(p, " ");
-    PlayMacro(p, "p32");
-  } while (PollKey(p).empty());
-}
-
-// A character of the passage at (row, column). Text that runs past the box's last column or
-// row is cut there: it is never written elsewhere on the screen.
-void PrintInBox(Program& p, int row, int column, char c) {
-  if (row > kBoxLastRow || column > kBoxLastColumn) return;
-  Locate(p, row, column);
-  PrintText(p, std::string(1, c));
+  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 5, 36);
 }
 
 }  // namespace
@@ -135,21 +108,18 @@ void ShowScriptLine(Program& p, int n) {
       column = kBoxFirstColumn;
       ++row;
     } else if (c == '/') {
-      WaitAtPageBreak(p);
+      WaitAtPageBreak(p, kBoxLastRow, kBoxLastColumn);
       row = kBoxFirstRow;
       column = kBoxFirstColumn;
       typing = true;
       ClearTextBox(p);
     } else {
-      PrintInBox(p, row, column, c);
+      PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
       if (typing && p.scriptDelay == 1) PlayCue(p, kTypingCue);
       ++column;
     }
   }
-  FlushKeys(p);
-  while (PollKey(p).empty()) {
-  }
-  FlushKeys(p);
+  WaitAtPassageEnd(p);
   ClearScriptRows(p);
 }
 

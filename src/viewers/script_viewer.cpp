@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "launcher/cursor_mark.h"
+#include "launcher/viewer_keys.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -16,13 +18,7 @@ constexpr int kDelayRow = 9;
 constexpr int kReturnRow = 10;
 constexpr int kLastPassage = 519;
 constexpr int kLockedPassage = 516;
-constexpr char kCursorMark = 16;
-
-void DrawMark(Program& p, int row, char mark) {
-  SetColor(p, 5);
-  Locate(p, row, 4);
-  PrintLine(p, std::string(1, mark));
-}
+constexpr int kMarkColumn = 4;
 
 // Either text of an option has the same width, so that one overwrites the other.
 std::string OptionText(const Program& p, int flag) {
@@ -88,30 +84,22 @@ void ScriptViewer(Program& p) {
   int passage = 1;
   int selectedRow = kLineRow;
   DrawLabels(p);
-  DrawMark(p, selectedRow, kCursorMark);
+  WriteCursorMark(p, selectedRow, kMarkColumn);
   DrawValues(p, passage);
   for (;;) {
     const std::string key = UpperCase(PollKey(p));
     if (key == kKeyLeft) {
-      if (selectedRow == kLineRow) passage = passage <= 1 ? kLastPassage : passage - 1;
+      if (selectedRow == kLineRow) passage = PreviousWrapped(passage, kLastPassage);
       ToggleOption(p, selectedRow);
       DrawValues(p, passage);
     } else if (key == kKeyRight) {
-      if (selectedRow == kLineRow) passage = passage >= kLastPassage ? 1 : passage + 1;
+      if (selectedRow == kLineRow) passage = NextWrapped(passage, kLastPassage);
       ToggleOption(p, selectedRow);
       DrawValues(p, passage);
     } else if (key == kKeyUp) {
-      if (selectedRow > kLineRow) {
-        DrawMark(p, selectedRow, ' ');
-        --selectedRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
+      if (selectedRow > kLineRow) MoveCursorMark(p, selectedRow, selectedRow - 1, kMarkColumn);
     } else if (key == kKeyDown) {
-      if (selectedRow < kReturnRow) {
-        DrawMark(p, selectedRow, ' ');
-        ++selectedRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
+      if (selectedRow < kReturnRow) MoveCursorMark(p, selectedRow, selectedRow + 1, kMarkColumn);
     } else if (key == kKeyEscape) {
       break;
     } else if (key == kKeyEnter) {

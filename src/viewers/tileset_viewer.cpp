@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/cursor_mark.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -45,13 +46,7 @@ constexpr int kFirstRow = 4;
 constexpr int kReturnRow = 19;
 constexpr int kTileFile = 1;
 constexpr int kBlockWords = 66;
-constexpr char kCursorMark = 16;
-
-void DrawMark(Program& p, int row, char mark) {
-  SetColor(p, 5);
-  Locate(p, row, 4);
-  PrintLine(p, std::string(1, mark));
-}
+constexpr int kMarkColumn = 4;
 
 void DrawList(Program& p, int selectedRow) {
   ClearScreen(p);
@@ -65,7 +60,7 @@ void DrawList(Program& p, int selectedRow) {
   }
   Locate(p, kReturnRow, 5);
   PrintLine(p, Say(p, "RETURN", "REGRESAR"));
-  DrawMark(p, selectedRow, kCursorMark);
+  WriteCursorMark(p, selectedRow, kMarkColumn);
 }
 
 // One value line of a tileset file: a decimal integer, optionally signed, that fits a 16-bit
@@ -126,17 +121,9 @@ void TilesetViewer(Program& p) {
   for (;;) {
     const std::string key = UpperCase(PollKey(p));
     if (key == kKeyUp) {
-      if (selectedRow > kFirstRow) {
-        DrawMark(p, selectedRow, ' ');
-        --selectedRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
+      if (selectedRow > kFirstRow) MoveCursorMark(p, selectedRow, selectedRow - 1, kMarkColumn);
     } else if (key == kKeyDown) {
-      if (selectedRow < kReturnRow) {
-        DrawMark(p, selectedRow, ' ');
-        ++selectedRow;
-        DrawMark(p, selectedRow, kCursorMark);
-      }
+      if (selectedRow < kReturnRow) MoveCursorMark(p, selectedRow, selectedRow + 1, kMarkColumn);
     } else if (key == kKeyEscape) {
       break;
     } else if (key == kKeyEnter) {

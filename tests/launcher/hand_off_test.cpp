@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "launcher/file_lines.h"
 #include "platform/error_report_expect.h"
 #include "support/game_run.h"
 
 namespace qm {
 namespace {
 namespace fs = std::filesystem;
+using test::FileLines;
 using test::TestProgram;
 
 void WriteModule(const test::GameFolder& folder, const std::string& name) {
@@ -39,21 +41,6 @@ GameState SomeState() {
   return g;
 }
 
-std::vector<std::string> Lines(const std::string& file) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < file.size()) {
-    const std::size_t end = file.find("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(file.substr(at) + "<no line end>");
-      break;
-    }
-    lines.push_back(file.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 TEST(HandOff, WritesTheWholeStateThenStartsTheModuleOfItsMapCode) {
   TestProgram t("wait 1\n", 1, 2);
   WriteModule(t.folder, "MAP-K.PBC");
@@ -65,7 +52,7 @@ TEST(HandOff, WritesTheWholeStateThenStartsTheModuleOfItsMapCode) {
   EXPECT_EQ(DescribeEnd(r), "chain MAP-K.PBC");
   EXPECT_EQ(t.program.music.state, (MusicState{2, 8, 120, Articulation::Normal, false}));
 
-  const std::vector<std::string> lines = Lines(t.folder.read("KELD.SWP"));
+  const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
   ASSERT_EQ(lines.size(), 341u);  // the old file's lines are gone
   EXPECT_EQ(lines[0], "1");
   for (std::size_t i = 1; i < 319; ++i) EXPECT_EQ(lines[i], "0") << i + 1;
@@ -111,7 +98,7 @@ TEST(HandOff, AMissingModuleEndsInTheErrorReportAfterTheFileIsWritten) {
   t.program.game = SomeState();
   RunResult r = t.run(HandOffToGame);
   test::ExpectErrorReport(t, r, "File not found: MAP-K.PBC");
-  EXPECT_EQ(Lines(t.folder.read("KELD.SWP")).size(), 341u);
+  EXPECT_EQ(FileLines(t.folder.read("KELD.SWP")).size(), 341u);
 }
 
 }  // namespace

@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "launcher/file_lines.h"
 #include "launcher/hand_off.h"
 #include "platform/cp437.h"
 #include "saves/record.h"
+#include "saves/save_records.h"
 #include "viewers/screen_probe.h"
 
 namespace qm {
 namespace {
 namespace fs = std::filesystem;
+using test::FileLines;
 using test::ProbeRun;
+using test::SaveFileOf;
 
 struct Language {
   int number;
@@ -54,18 +58,6 @@ struct WholeRun : ProbeRun {
   RunResult runAll() { return run(ProgramMain); }
 };
 
-std::vector<std::string> Lines(const std::string& file) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < file.size()) {
-    std::size_t end = file.find("\r\n", at);
-    if (end == std::string::npos) end = file.size();
-    lines.push_back(file.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 bool DistinctDigits(const std::string& s, const std::string& pool) {
   std::set<char> seen(s.begin(), s.end());
   if (seen.size() != s.size()) return false;
@@ -99,7 +91,7 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
     pages << "typing cues " << test::TypingCues(t.program) << "\n";
     test::ExpectGolden("launcher/goldens/introduction-" + language.name + ".txt", pages.str());
 
-    const std::vector<std::string> lines = Lines(t.folder.read("KELD.SWP"));
+    const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
     ASSERT_EQ(lines.size(), 341u);
     EXPECT_EQ(lines[0], "1");
     for (int line = 2; line <= 325; ++line) EXPECT_EQ(lines[line - 1], "0") << line;
@@ -138,7 +130,7 @@ GameState UsedState(const std::string& mapCode) {
 }
 
 std::string SaveFile(const std::string& slot2) {
-  return "E\r\n" + slot2 + "\r\nE\r\nE\r\nE\r\n";
+  return SaveFileOf({"E", slot2, "E", "E", "E"});
 }
 
 TEST(LoadPath, AUsedSlotHandsOverExactlyTheValuesWritten) {
@@ -151,7 +143,7 @@ TEST(LoadPath, AUsedSlotHandsOverExactlyTheValuesWritten) {
     EXPECT_EQ(DescribeEnd(r), "chain MAP-" + map + ".PBC");
     EXPECT_EQ(t.program.game, state);
 
-    const std::vector<std::string> lines = Lines(t.folder.read("KELD.SWP"));
+    const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
     ASSERT_EQ(lines.size(), 341u);
     for (int i = 0; i < 320; ++i) {
       EXPECT_EQ(lines[static_cast<std::size_t>(i)],

@@ -48,12 +48,6 @@ std::string UsedRecord(int flags, bool hard) {
   return ComposeSaveRecord(g);
 }
 
-std::string SaveFileOf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 namespace {
 
 struct Note {

@@ -11,6 +11,7 @@
 #include "launcher/run.h"
 #include "platform/music.h"
 #include "platform/screen.h"
+#include "saves/save_records.h"
 
 namespace qm::test {
 
@@ -38,8 +39,6 @@ MenuRun RunMenu(const std::string& keyScript, const MenuSetup& setup = {});
 
 // A used slot's record: the first `flags` progress flags set, hard mode or not.
 std::string UsedRecord(int flags, bool hard = false);
-// The save file of five lines (and any more), CR LF after each.
-std::string SaveFileOf(const std::vector<std::string>& lines);
 
 // How often a cue's notes were played. Cues 2, 16 and 23 are known by their notes and lengths.
 int CueCount(const std::vector<SoundEvent>& sounds, int cue);

@@ -7,10 +7,14 @@
 #include "platform/display.h"
 #include "viewers/screen_probe.h"
 #include "viewers/script_display.h"
+#include "viewers/viewer_keys.h"
 
 namespace qm {
 namespace {
+using test::ExpectMarkOn;
+using test::ExpectReturned;
 using test::ProbeRun;
+using test::Repeat;
 using test::TypingCues;
 
 // Every enemy's description is "text n" for passage n.
@@ -35,12 +39,6 @@ struct Screenful : ProbeRun {
 
 std::string Field(const std::string& name) {
   return name + std::string(20 - name.size(), ' ');
-}
-
-std::string Repeat(const std::string& step, int times) {
-  std::string keys;
-  for (int i = 0; i < times; ++i) keys += step;
-  return keys;
 }
 
 TEST(Bestiary, StepsThroughTheEnemiesByName) {
@@ -68,8 +66,7 @@ TEST(Bestiary, StepsThroughTheEnemiesByName) {
     EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
     EXPECT_EQ(b.nameField(), Field(c.name));
     EXPECT_EQ(b.screen().cell(16, 18).fg, 14);
-    EXPECT_EQ(b.screen().cell(16, 4).ch, c.markRow == 16 ? 16 : ' ');
-    EXPECT_EQ(b.screen().cell(17, 4).ch, c.markRow == 17 ? 16 : ' ');
+    ExpectMarkOn(b.screen(), c.markRow, 16, 17);
   }
 }
 
@@ -96,9 +93,7 @@ TEST(Bestiary, LeavesWithEscapeOrFromTheWayBack) {
         std::string("key Down\nkey Enter\n")}) {
     SCOPED_TRACE(keys);
     Screenful b(keys + "wait 1\n");
-    const RunResult r = b.open();
-    EXPECT_FALSE(r.platformError) << r.detail;
-    EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished);
+    ExpectReturned(b.open());
     EXPECT_EQ(b.screen().mode(), ScreenMode::High);
     EXPECT_EQ(b.screen().rowText(16), std::string(80, ' '));
   }

@@ -6,9 +6,13 @@
 
 #include "platform/display.h"
 #include "support/game_run.h"
+#include "viewers/viewer_keys.h"
 
 namespace qm {
 namespace {
+using test::ExpectMarkOn;
+using test::ExpectReturned;
+using test::Repeat;
 
 // Entry n puts one pixel of colour 14 at (100 + 2n, 100).
 std::string PortraitFile() {
@@ -28,12 +32,6 @@ struct Viewer : test::TestProgram {
   // From column 19: the number's sign blank, its digits and the blanks after them.
   std::string numberField() const { return screen().rowText(4).substr(18, 8); }
 };
-
-std::string Repeat(const std::string& step, int times) {
-  std::string keys;
-  for (int i = 0; i < times; ++i) keys += step;
-  return keys;
-}
 
 TEST(GraphicViewer, StepsThroughTheEntriesByNumber) {
   struct Case {
@@ -58,8 +56,7 @@ TEST(GraphicViewer, StepsThroughTheEntriesByNumber) {
     EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
     EXPECT_EQ(v.numberField(), c.field);
     EXPECT_EQ(v.screen().cell(4, 20).fg, 14);
-    EXPECT_EQ(v.screen().cell(4, 4).ch, c.markRow == 4 ? 16 : ' ');
-    EXPECT_EQ(v.screen().cell(5, 4).ch, c.markRow == 5 ? 16 : ' ');
+    ExpectMarkOn(v.screen(), c.markRow, 4, 5);
   }
 }
 
@@ -104,9 +101,7 @@ TEST(GraphicViewer, LeavesWithEscapeOrFromTheWayBack) {
         std::string("key Enter\nwait 1\nkey Escape\nwait 1\nkey Escape\n")}) {
     SCOPED_TRACE(keys);
     Viewer v(keys + "wait 1\n");
-    const RunResult r = v.open();
-    EXPECT_FALSE(r.platformError) << r.detail;
-    EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished);
+    ExpectReturned(v.open());
     EXPECT_EQ(v.screen().mode(), ScreenMode::High);
   }
 }

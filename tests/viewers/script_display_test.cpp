@@ -7,10 +7,12 @@
 
 #include "platform/error_report_expect.h"
 #include "viewers/screen_probe.h"
+#include "viewers/viewer_keys.h"
 
 namespace qm {
 namespace {
 using test::BoxRows;
+using test::ExpectReturned;
 using test::ProbeRun;
 using test::TypingCues;
 
@@ -58,11 +60,6 @@ struct Shown : ProbeRun {
     });
   }
 };
-
-void ExpectReturned(const RunResult& r) {
-  EXPECT_FALSE(r.platformError) << r.detail;
-  EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished) << r.detail;
-}
 
 TEST(ScriptCoding, StoresEachLineReversedAndRaisedByTheOffset) {
   const std::string stored = {static_cast<char>('<' + kScriptOffset),

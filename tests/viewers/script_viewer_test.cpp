@@ -7,9 +7,13 @@
 #include "platform/display.h"
 #include "support/game_run.h"
 #include "viewers/script_display.h"
+#include "viewers/viewer_keys.h"
 
 namespace qm {
 namespace {
+using test::ExpectMarkOn;
+using test::ExpectReturned;
+using test::Repeat;
 
 // Passage n of the English script reads "P" and n.
 std::string ScriptFile() {
@@ -33,9 +37,7 @@ struct Viewer : test::TestProgram {
 };
 
 std::string Lefts(int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += "key Left\nwait 0.01\n";
-  return keys;
+  return Repeat("key Left\nwait 0.01\n", n);
 }
 
 TEST(ScriptViewer, StepsThroughThePassagesAndRows) {
@@ -59,8 +61,7 @@ TEST(ScriptViewer, StepsThroughThePassagesAndRows) {
     Viewer v(c.keys + "wait 1\n");
     EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
     EXPECT_EQ(v.from16(7, 7), c.number);
-    for (int row = 7; row <= 10; ++row)
-      EXPECT_EQ(v.screen().cell(row, 4).ch, row == c.markRow ? 16 : ' ') << row;
+    ExpectMarkOn(v.screen(), c.markRow, 7, 10);
     EXPECT_EQ(v.program.scriptPortraits, 1);
     EXPECT_EQ(v.program.scriptDelay, 1);
   }
@@ -157,9 +158,7 @@ TEST(ScriptViewer, LeavesWithEscapeOrFromTheWayBack) {
         std::string("key Down\nkey Down\nkey Down\nkey Enter\n")}) {
     SCOPED_TRACE(keys);
     Viewer v(keys + "wait 1\n");
-    const RunResult r = v.open();
-    EXPECT_FALSE(r.platformError) << r.detail;
-    EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished);
+    ExpectReturned(v.open());
     EXPECT_EQ(v.screen().mode(), ScreenMode::High);
   }
 }

@@ -8,15 +8,17 @@
 
 #include "platform/cp437.h"
 #include "support/game_run.h"
+#include "viewers/viewer_keys.h"
 
 namespace qm {
 namespace {
+using test::ExpectMarkOn;
+using test::ExpectReturned;
+using test::Repeat;
 
 // A key script that moves the cursor down n rows.
 std::string Downs(int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += "key Down\n";
-  return keys;
+  return Repeat("key Down\n", n);
 }
 
 // The colour that the fixture's tile t gives pixel (x, y).
@@ -47,11 +49,6 @@ bool TileShown(const Screen& s, int t, int left, int top) {
     for (int x = 0; x < 16; ++x)
       if (s.pixel(left + x, top + y) != FixtureColour(t, x, y)) return false;
   return true;
-}
-
-void ExpectReturned(const RunResult& r) {
-  EXPECT_FALSE(r.platformError) << r.detail;
-  EXPECT_EQ(r.kind, ProgramEnd::Kind::Finished) << r.detail;
 }
 
 struct Viewer : test::TestProgram {
@@ -128,9 +125,7 @@ TEST(TilesetViewer, MovesTheCursorWithinTheListAndKeepsItAfterATileset) {
     SCOPED_TRACE(c.keys);
     Viewer v(c.keys + "wait 1\n");
     v.view();
-    for (int row = 4; row <= 19; ++row) {
-      EXPECT_EQ(v.screen().cell(row, 4).ch, row == c.row ? 16 : ' ') << "row " << row;
-    }
+    ExpectMarkOn(v.screen(), c.row, 4, 19);
     EXPECT_TRUE(v.screen().showsText("CHOOSE A TILESET:"));
   }
 }

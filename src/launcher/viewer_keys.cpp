@@ -1,0 +1,34 @@
+#include "launcher/viewer_keys.h"
+
+#include <string>
+
+#include "launcher/cursor_mark.h"
+#include "platform/keyboard.h"
+
+namespace qm {
+
+NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int count, int numberRow,
+                              int markColumn) {
+  const int returnRow = numberRow + 1;
+  const std::string key = UpperCase(PollKey(p));
+  if (key == kKeyLeft) {
+    if (selectedRow == numberRow) number = PreviousWrapped(number, count);
+    return NumberRowKey::kLeftOrRight;
+  }
+  if (key == kKeyRight) {
+    if (selectedRow == numberRow) number = NextWrapped(number, count);
+    return NumberRowKey::kLeftOrRight;
+  }
+  if (key == kKeyUp) {
+    if (selectedRow == returnRow) MoveCursorMark(p, selectedRow, numberRow, markColumn);
+  } else if (key == kKeyDown) {
+    if (selectedRow == numberRow) MoveCursorMark(p, selectedRow, returnRow, markColumn);
+  } else if (key == kKeyEscape) {
+    return NumberRowKey::kLeave;
+  } else if (key == kKeyEnter) {
+    return selectedRow == returnRow ? NumberRowKey::kLeave : NumberRowKey::kEnterOnNumber;
+  }
+  return NumberRowKey::kOther;
+}
+
+}  // namespace qm

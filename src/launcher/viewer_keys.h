@@ -1,0 +1,32 @@
+// The keys of the viewers: Up and Down move the cursor mark, Left and Right change the selected
+// number with wrap-around, Enter acts and Escape leaves.
+#pragma once
+
+#include "launcher/program.h"
+
+namespace qm {
+
+// The number before n among 1 to count: count before 1.
+constexpr int PreviousWrapped(int n, int count) {
+  return n <= 1 ? count : n - 1;
+}
+// The number after n among 1 to count: 1 after count.
+constexpr int NextWrapped(int n, int count) {
+  return n >= count ? 1 : n + 1;
+}
+
+// What a key did in a viewer of two rows: a number row and the return row right below it.
+enum class NumberRowKey {
+  kOther,          // no key, another key, or Up or Down (the cursor mark has moved if it could)
+  kLeftOrRight,    // the number field is to be written again, changed or not
+  kEnterOnNumber,  // the viewer acts on the number
+  kLeave,          // Escape, or Enter on the return row
+};
+
+// Polls the keyboard once and acts on the key in upper case. Left and Right change the number
+// (among 1 to count, with wrap-around) only while the number row is selected; Up on the return
+// row and Down on the number row move the cursor mark in column markColumn.
+NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int count, int numberRow,
+                              int markColumn);
+
+}  // namespace qm
