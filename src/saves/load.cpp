@@ -25,12 +25,13 @@ int FieldAt(Program& p, const std::string& record, int position, int lowest, int
   return value;
 }
 
-// The stored check sum: the decimal number its digits make, leading zeros ignored; reading stops
-// at a character that is not a digit.
+// The stored check sum: the decimal number its digits make, read as the era's VAL read a
+// number: blanks are skipped, leading zeros ignored, and reading stops at any other character.
 long StoredCheckSum(const std::string& record) {
   long sum = 0;
   for (int i = 0; i < kCheckSumDigits; ++i) {
     const char c = record[static_cast<std::size_t>(kCheckSumPos - 1 + i)];
+    if (c == ' ') continue;
     if (c < '0' || c > '9') break;
     sum = sum * 10 + (c - '0');
   }

@@ -70,11 +70,13 @@ std::int16_t ReadWord(Program& p, const std::string& fileName, long& lineNumber)
   const std::string line = ReadLine(p, kTileFile);
   ++lineNumber;
   std::string_view digits = line;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
   std::int16_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || digits.front() == '+' || error != std::errc{} ||
-      end != digits.data() + digits.size())
+  // One sign at most: "+" is taken off above, so a sign after it is a second one.
+  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-') ||
+      error != std::errc{} || end != digits.data() + digits.size())
     throw PlatformError("Bad tile value in " + fileName.substr(2) + ", line " +
                         IntToStr(lineNumber) + ": \"" + line + "\"");
   return value;

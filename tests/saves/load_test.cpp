@@ -178,6 +178,28 @@ TEST(LoadSavedGame, AllZeroAmountDigitsGiveNothing) {
   EXPECT_EQ(o.game.amount, 0.0f);
 }
 
+// The stored check sum is read as a number: leading zeros and blanks do not count, and any
+// other character ends it, so only the digits before it can match.
+TEST(LoadSavedGame, ReadsTheStoredCheckSumAsANumber) {
+  const std::string record = ComposeSaveRecord(SampleState());
+  const std::string sum = record.substr(67, 5);
+  const long total = std::stol(sum);
+  const std::string digits = std::to_string(total);
+  const std::string padded = std::string(5 - digits.size(), ' ') + digits;
+  struct Case {
+    std::string stored;
+    bool accepted;
+  };
+  for (const Case& c : {Case{sum, true}, Case{padded, true},
+                        Case{digits + std::string(5 - digits.size(), ' '), true},
+                        Case{"x" + sum.substr(1), false}, Case{sum.substr(0, 4) + "9", false}}) {
+    if (c.stored == sum.substr(0, 4) + "9" && sum.back() == '9') continue;
+    std::string changed = record;
+    changed.replace(67, 5, c.stored);
+    EXPECT_EQ(LoadRecord(changed).refused(), !c.accepted) << "\"" << c.stored << "\"";
+  }
+}
+
 // What the slot's line is in the file decides: any length but 73 and a file that has lost the
 // slot's line both end on the corrupt-file screen, in the chosen language.
 TEST(LoadSavedGame, RefusesADamagedSlotOnTheCorruptFileScreen) {

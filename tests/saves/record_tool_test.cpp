@@ -45,7 +45,9 @@ TEST(RecordTool, PutsARecordIntoASlotThatTheProgramLoads) {
 TEST(RecordTool, RefusesValuesOutsideTheirRanges) {
   test::GameFolder folder;
   for (const char* arguments :
-       {"valueB=21", "flags=320", "tallies=1,2,3", "mapCode=@", "nosuch=1", "valueA=x"}) {
+       {"valueB=21", "flags=320", "tallies=1,2,3", "mapCode=@", "nosuch=1", "valueA=x",
+        // 16-bit numbers: these would wrap round to 1 and 0, both within range.
+        "valueA=65537", "tallies=1,2,3,4,65536"}) {
     EXPECT_EQ(RunTool(folder, arguments), 1) << arguments;
     EXPECT_FALSE(folder.read("err.txt").empty()) << arguments;
   }

@@ -113,6 +113,23 @@ TEST(ScriptDisplay, PagesWaitWithTheBlinkingTriangleThenStartAgainAtTheTop) {
   EXPECT_EQ(t.program.display.fg, 15);
 }
 
+// A page break clears the text box to its last column but leaves the portrait beside it; the
+// end of the passage clears the rows from column 1, the portrait with them.
+TEST(ScriptDisplay, APageBreakKeepsThePortraitAndTheEndErasesIt) {
+  const std::string full(35, 'a');
+  Shown t("<13" + full + "*" + full + "*" + full + "/Z", "wait 1\nkey A\nwait 1\nkey B\n",
+          {0.5, 1.5});
+  t.program.scriptDelay = 0;
+  ExpectReturned(t.show());
+  ASSERT_EQ(t.host.screens.size(), 2u);
+  EXPECT_EQ(t.host.screens[0].pixel(10, 10), 4);
+  EXPECT_EQ(t.host.screens[0].rowText(2), "     " + full);
+  const Screen& second = t.host.screens[1];
+  EXPECT_EQ(second.pixel(10, 10), 4);
+  EXPECT_EQ(BoxRows(second), (std::vector<std::string>{Row("     Z"), kBlankRow, kBlankRow}));
+  EXPECT_EQ(t.program.display.screen.pixel(10, 10), 0);
+}
+
 TEST(ScriptDisplay, DrawsOnlyThePortraitsBelowFifteenAndFortyOne) {
   struct Case {
     int portraits;

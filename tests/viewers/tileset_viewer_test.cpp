@@ -160,6 +160,8 @@ TEST(TilesetViewer, EndsWithAFileErrorOnAShortOrBadTilesetFile) {
       {FixtureTileset(84), "Input past end of file: DATA\\A.TIL"},
       {badValue, "Bad tile value in DATA\\A.TIL, line 70: \"1x\""},
       {"t\r\n16\r\n32768\r\n", "Bad tile value in DATA\\A.TIL, line 3: \"32768\""},
+      {"t\r\n16\r\n+-16\r\n", "Bad tile value in DATA\\A.TIL, line 3: \"+-16\""},
+      {"t\r\n+16\r\n++16\r\n", "Bad tile value in DATA\\A.TIL, line 3: \"++16\""},
       {"", "File not found: DATA\\A.TIL"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // and prints it, or puts it into one slot of a save file, for testers.
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -39,8 +40,15 @@ int Number(const std::string& field, const std::string& text) {
   return value;
 }
 
+// A field of the game state is a 16-bit number: a value beyond it is refused, not wrapped round
+// into one that the record's range tests would let through.
 std::int16_t Short(const std::string& field, const std::string& text) {
-  return static_cast<std::int16_t>(Number(field, text));
+  const int value = Number(field, text);
+  if (value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max()) {
+    throw std::invalid_argument(field + ": " + text + " is outside its field's range");
+  }
+  return static_cast<std::int16_t>(value);
 }
 
 // Sets the listed progress flags: indices and ranges such as "0,5,10-19"; "none" sets none.
