@@ -30,7 +30,9 @@ inline constexpr char kF1 = ';';  // F1-F10 are ';' to 'D'
 
 class Keyboard {
  public:
-  static constexpr std::size_t kCapacity = 16;  // further presses are dropped, as on the PC
+  // The type-ahead buffer holds sixteen keys, as the PC's had sixteen places; further presses
+  // are dropped.
+  static constexpr std::size_t kCapacity = 16;
   void press(KeyPress key);
   bool waiting() const { return !buffer_.empty(); }
   bool take(KeyPress& key);

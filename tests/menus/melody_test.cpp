@@ -9,6 +9,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_run.h"
 #include "platform/music_macro.h"
+#include "saves/save_file.h"
 #include "support/game_run.h"
 
 namespace qm::test {
@@ -127,6 +128,28 @@ TEST(MenuMelody, RunsOnThroughTheDialoguesAndTheExtrasList) {
       ASSERT_EQ(run.sounds[i].frequencyHz, melody[i].frequencyHz) << c.name << " " << i;
       ASSERT_EQ(run.sounds[i].lengthSamples, melody[i].lengthSamples) << c.name << " " << i;
     }
+  }
+}
+
+TEST(MenuMelody, StartsFromTheTopOnEveryCallAndRunsOnThroughTheEnterPrompt) {
+  // A place left by an earlier call of the menu; Enter at 2 s ends the prompt, the list follows.
+  TestProgram t("wait 2\nkey Enter\nwait 2\n");
+  t.folder.write("KELD-SAV.DAT", kFiveEmptySlots);
+  t.run([](Program& p) {
+    BuildSlotSummaries(p);
+    p.menuMelody = {3, 40};
+    p.menuOctave = "o3";
+    p.music.recording = true;
+    MainMenu(p, 0);
+  });
+  ASSERT_EQ(RowText(t.program.display.screen, 15), "Choose your option:");
+  const std::vector<SoundEvent>& played = t.program.music.recorded;
+  const std::vector<SoundEvent> melody = MelodySteps(200);
+  ASSERT_GT(played.size(), 60u) << "four seconds of 32nds";
+  ASSERT_LT(played.size(), melody.size());
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    ASSERT_EQ(played[i].frequencyHz, melody[i].frequencyHz) << i;
+    ASSERT_EQ(played[i].lengthSamples, melody[i].lengthSamples) << i;
   }
 }
 
