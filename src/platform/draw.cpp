@@ -18,23 +18,91 @@ std::uint8_t ColourArgument(int colour, const char* operation) {
   return static_cast<std::uint8_t>(colour);
 }
 
+// The era's line: every pixel along the longer axis (x when the distances are equal) is
+// plotted, from the first end point to the second. The error term starts at half the longer
+// distance, rounded down, loses the shorter distance after each pixel, and when it falls below
+// zero the other coordinate steps once and the error gains the longer distance. Pixel k of the
+// line therefore stands ceil((k * shorter - half) / longer) steps along the shorter axis, which
+// lets the line be clipped to the screen before anything is plotted: the cost is bounded by the
+// screen, not by the line's length, and the pixels on the screen are those of the whole line.
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    screen.setPixel(x1, y1, colour);
-    if (x1 == x2 && y1 == y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x1 += sx;
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x2) - x1);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y2) - y1);
+  const bool xMajor = dx >= dy;
+  const std::int64_t longer = xMajor ? dx : dy;
+  const std::int64_t shorter = xMajor ? dy : dx;
+  const std::int64_t half = longer / 2;
+  const std::int64_t majorStart = xMajor ? x1 : y1;
+  const std::int64_t minorStart = xMajor ? y1 : x1;
+  const int majorStep = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  const int minorStep = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+  const std::int64_t majorLimit = xMajor ? screen.width() : screen.height();
+  const std::int64_t minorLimit = xMajor ? screen.height() : screen.width();
+  // Steps taken along the shorter axis before pixel k: ceil((k * shorter - half) / longer).
+  auto minorSteps = [&](std::int64_t k) -> std::int64_t {
+    if (longer == 0) return 0;
+    const std::int64_t n = k * shorter - half;
+    return n <= 0 ? 0 : (n + longer - 1) / longer;
+  };
+  // The pixels k in [first, last] whose coordinate along the longer axis is on the screen.
+  std::int64_t first = 0;
+  std::int64_t last = longer;
+  if (majorStep > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorLimit - 1 - majorStart);
+  } else {
+    first = std::max(first, majorStart - (majorLimit - 1));
+    last = std::min(last, majorStart);
+  }
+  if (first > last) return;
+  // Narrow them to the pixels whose other coordinate is on the screen too; it moves one way
+  // only, so the first pixel inside and the last are found by bisection.
+  auto minorAt = [&](std::int64_t k) { return minorStart + minorStep * minorSteps(k); };
+  auto inside = [&](std::int64_t k) {
+    const std::int64_t c = minorAt(k);
+    return c >= 0 && c < minorLimit;
+  };
+  auto before = [&](std::int64_t k) {  // not yet inside, coming from the start's side
+    const std::int64_t c = minorAt(k);
+    return minorStep > 0 ? c < 0 : c >= minorLimit;
+  };
+  if (!inside(first)) {
+    if (!before(first)) return;
+    std::int64_t lo = first, hi = last + 1;  // first pixel that is no longer before
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (before(mid))
+        lo = mid + 1;
+      else
+        hi = mid;
     }
-    if (twice <= dx) {
-      error += dx;
-      y1 += sy;
+    first = lo;
+    if (first > last || !inside(first)) return;
+  }
+  if (!inside(last)) {
+    std::int64_t lo = first, hi = last;  // last pixel that is inside
+    while (lo < hi) {
+      const std::int64_t mid = hi - (hi - lo) / 2;
+      if (inside(mid))
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    last = lo;
+  }
+  std::int64_t minor = minorSteps(first);
+  std::int64_t error = half - first * shorter + minor * longer;
+  for (std::int64_t k = first; k <= last; ++k) {
+    const auto major = static_cast<int>(majorStart + majorStep * k);
+    const auto other = static_cast<int>(minorStart + minorStep * minor);
+    if (xMajor)
+      screen.setPixel(major, other, colour);
+    else
+      screen.setPixel(other, major, colour);
+    error -= shorter;
+    if (error < 0) {
+      ++minor;
+      error += longer;
     }
   }
 }

@@ -8,7 +8,7 @@
 
 namespace qm {
 
-// A Bresenham line with both end points plotted.
+// The era's line from (x1, y1) to (x2, y2), both end points plotted, clipped to the screen.
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour);
 // Fills the 4-connected region around (x, y) of pixels not of colour border.
 void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border);

@@ -242,13 +242,15 @@ std::string ReadLine(Machine& m, int n) {
   OpenFile& f = Slot(m, n);
   if (f.mode == OpenFile::Mode::Output) throw PlatformError("Bad file mode: " + f.name);
   if (f.pos >= f.data.size()) throw PlatformError("Input past end of file: " + f.name);
-  // A line ends at LF, with or without the CR before it; the last line may have no end.
-  std::size_t end = f.data.find('\n', f.pos);
-  std::size_t next = end == std::string::npos ? f.data.size() : end + 1;
+  // A line ends at CR LF, at a lone LF or at a lone CR, also at the very end of the file; the
+  // end of the file ends the last line.
+  std::size_t end = f.data.find_first_of("\r\n", f.pos);
+  std::size_t next = f.data.size();
   if (end == std::string::npos) {
     end = f.data.size();
-  } else if (end > f.pos && f.data[end - 1] == '\r') {
-    --end;
+  } else {
+    next = end + 1;
+    if (f.data[end] == '\r' && next < f.data.size() && f.data[next] == '\n') ++next;
   }
   std::string line = f.data.substr(f.pos, end - f.pos);
   f.pos = next;

@@ -46,7 +46,7 @@ class Files {
 void OpenForInput(Machine& m, std::string_view name, int n);   // the file must exist
 void OpenForOutput(Machine& m, std::string_view name, int n);  // created, or replaced on Close
 void OpenOrCreate(Machine& m, std::string_view name, int n);   // created empty when missing
-std::string ReadLine(Machine& m, int n);  // the next line without CR LF (or a bare LF)
+std::string ReadLine(Machine& m, int n);  // the next line without its end (CR LF, LF or CR)
 bool AtEnd(Machine& m, int n);
 long FileLength(Machine& m, int n);
 void WriteLine(Machine& m, int n, std::string_view line);

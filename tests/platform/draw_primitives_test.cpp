@@ -1,7 +1,9 @@
 // Points, lines, boxes, flood fill and stored pixel blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
@@ -43,6 +45,111 @@ TEST_F(Draw, LinesPlotBothEndsAndBoxesTheirEdges) {
             (std::vector<std::string>{"04440", "04440", "04440", "00000"}));
   PutPixel(m, 0, 5, 9);
   EXPECT_EQ(screen().pixel(0, 5), 9);
+}
+
+// Lines as the era drew them, worked by hand: the error term starts at half the longer
+// distance (rounded down), loses the shorter distance at each pixel and steps the other axis
+// when it falls below zero. Each line is drawn both ways, since the direction matters.
+struct LineCase {
+  int x1, y1, x2, y2;
+  std::vector<std::string> rows;  // the 5x5 area at the origin, 1 where the line is
+};
+
+class LineShapes : public Draw, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineShapes, PlotThePixelsOfTheEra) {
+  const LineCase& c = GetParam();
+  DrawLine(m, c.x1, c.y1, c.x2, c.y2, 1);
+  EXPECT_EQ(Area(screen(), 0, 0, 5, 5), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightOctants, LineShapes,
+    ::testing::Values(
+        // shallow, right and down; back again left and up
+        LineCase{0, 0, 4, 1, {"11100", "00011", "00000", "00000", "00000"}},
+        LineCase{4, 1, 0, 0, {"11000", "00111", "00000", "00000", "00000"}},
+        // steep, down and right; back up and left
+        LineCase{0, 0, 1, 4, {"10000", "10000", "10000", "01000", "01000"}},
+        LineCase{1, 4, 0, 0, {"10000", "10000", "01000", "01000", "01000"}},
+        // shallow, left and down; back right and up
+        LineCase{4, 0, 0, 1, {"00111", "11000", "00000", "00000", "00000"}},
+        LineCase{0, 1, 4, 0, {"00011", "11100", "00000", "00000", "00000"}},
+        // steep, down and left; back up and right
+        LineCase{1, 0, 0, 4, {"01000", "01000", "01000", "10000", "10000"}},
+        LineCase{0, 4, 1, 0, {"01000", "01000", "10000", "10000", "10000"}},
+        // next to the diagonal: shallow, steep, and the diagonal itself (x is the longer axis)
+        LineCase{0, 0, 4, 3, {"10000", "01100", "00010", "00001", "00000"}},
+        LineCase{4, 3, 0, 0, {"10000", "01000", "00110", "00001", "00000"}},
+        LineCase{0, 0, 3, 4, {"10000", "01000", "01000", "00100", "00010"}},
+        LineCase{3, 4, 0, 0, {"10000", "01000", "00100", "00100", "00010"}},
+        LineCase{0, 0, 4, 4, {"10000", "01000", "00100", "00010", "00001"}},
+        // a point
+        LineCase{2, 2, 2, 2, {"00000", "00000", "00100", "00000", "00000"}}));
+
+// Three pixels on the first row, four on each row between, two on the last: the error term's
+// start at half the longer distance puts the first step after pixel 3, not after pixel 2.
+TEST_F(Draw, ALongShallowLineStepsWhereTheEraStepped) {
+  DrawLine(m, 20, 100, 60, 110, 1);
+  std::vector<std::pair<int, int>> runs;  // first and last x on each row 100-110
+  for (int y = 100; y <= 110; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 320; ++x)
+      if (screen().pixel(x, y) == 1) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    runs.emplace_back(first, last);
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{20, 22},
+                                                    {23, 26},
+                                                    {27, 30},
+                                                    {31, 34},
+                                                    {35, 38},
+                                                    {39, 42},
+                                                    {43, 46},
+                                                    {47, 50},
+                                                    {51, 54},
+                                                    {55, 58},
+                                                    {59, 60}}));
+}
+
+// A line clipped at the screen's edges puts exactly the pixels on the screen that the whole line
+// would have put there, however far off the screen it starts.
+TEST_F(Draw, ClippedLinesKeepThePixelsOfTheWholeLine) {
+  Machine wide{host, ".", 1u};
+  SetGraphicsMode(wide);
+  struct Far {
+    int x1, y1, x2, y2;
+  };
+  for (Far f : {Far{-1000, -37, 1400, 260}, Far{350, -500, -20, 700}, Far{-3, 5, 2000000000, 6},
+                Far{319, 199, -700, -1}, Far{-50, 100, -10, 300}}) {
+    FillBox(m, 0, 0, 319, 199, 0);
+    DrawLine(m, f.x1, f.y1, f.x2, f.y2, 1);
+    // The same line's on-screen pixels, walked one by one from its first end.
+    FillBox(wide, 0, 0, 319, 199, 0);
+    const long long dx = std::llabs(static_cast<long long>(f.x2) - f.x1);
+    const long long dy = std::llabs(static_cast<long long>(f.y2) - f.y1);
+    const int sx = f.x2 >= f.x1 ? 1 : -1, sy = f.y2 >= f.y1 ? 1 : -1;
+    const long long longer = std::max(dx, dy), shorter = std::min(dx, dy);
+    long long error = longer / 2, x = f.x1, y = f.y1;
+    for (long long k = 0; k <= longer && k <= 4000; ++k) {
+      if (x >= 0 && x < 320 && y >= 0 && y < 200)
+        wide.display.screen.setPixel(static_cast<int>(x), static_cast<int>(y), 1);
+      error -= shorter;
+      const bool step = error < 0;
+      if (step) error += longer;
+      if (dx >= dy) {
+        x += sx;
+        if (step) y += sy;
+      } else {
+        y += sy;
+        if (step) x += sx;
+      }
+    }
+    EXPECT_EQ(screen().pixels(), wide.display.screen.pixels())
+        << f.x1 << "," << f.y1 << " to " << f.x2 << "," << f.y2;
+  }
 }
 
 TEST_F(Draw, PrimitivesSetThePenForMacros) {

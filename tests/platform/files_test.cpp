@@ -32,7 +32,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
-TEST(Files, ReadsLinesEndedByCrLfOrBareLf) {
+TEST(Files, ReadsLinesEndedByCrLfLfOrCr) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -40,12 +40,14 @@ TEST(Files, ReadsLinesEndedByCrLfOrBareLf) {
   const Case cases[] = {
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\ntwo\n", {"one", "two"}},
-      {"one\r\ntwo", {"one", "two"}},            // the last line has no terminator
-      {"a\r\nb\nc\r\n", {"a", "b", "c"}},        // mixed ends
-      {"\r\n\r\nx\r\n", {"", "", "x"}},          // empty lines are lines
-      {"", {}},                                  // an empty file is at its end at once
-      {"\x80\xff \x10\r\n", {"\x80\xff \x10"}},  // code page 437 bytes pass unchanged
-      {"x\ry\r\n", {"x\ry"}},                    // a lone CR is no line end
+      {"one\r\ntwo", {"one", "two"}},              // the last line has no terminator
+      {"a\r\nb\nc\r\n", {"a", "b", "c"}},          // mixed ends
+      {"\r\n\r\nx\r\n", {"", "", "x"}},            // empty lines are lines
+      {"", {}},                                    // an empty file is at its end at once
+      {"\x80\xff \x10\r\n", {"\x80\xff \x10"}},    // code page 437 bytes pass unchanged
+      {"x\ry\rz", {"x", "y", "z"}},                // lone CRs end lines
+      {"one\r\ntwo\r", {"one", "two"}},            // a CR at the very end ends the last line
+      {"a\r\rb\n\r\nc", {"a", "", "b", "", "c"}},  // CR CR is two ends; LF CR LF is two
   };
   for (const Case& c : cases) {
     TestProgram t;
