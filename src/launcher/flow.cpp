@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/helpers.h"
 #include "launcher/hand_off.h"
 #include "launcher/new_game.h"
-#include "launcher/startup.h"
 #include "menus/main_menu.h"
 #include "menus/title.h"
 #include "platform/files.h"

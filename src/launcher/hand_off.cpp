@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/helpers.h"
 #include "platform/files.h"
 #include "platform/music.h"
-#include "saves/save_file.h"
 
 namespace qm {
 namespace {

@@ -1,12 +1,8 @@
 #include "launcher/run.h"
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
-
-std::string Say(const Program& p, std::string_view english, std::string_view spanish) {
-  return Cp437(p.language == 1 ? english : spanish);
-}
 
 RunResult ResultOfEnd(const ProgramEnd& end) {
   RunResult r;

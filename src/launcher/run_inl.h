@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 #include "platform/cp437.h"
 
 namespace qm {

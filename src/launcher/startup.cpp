@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/helpers.h"
 #include "launcher/unlock_codes.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -70,16 +71,6 @@ void StartUp(Program& p) {
   PrintBanner(p);
   ChooseLanguage(p);
   ScanUnlockFile(p);
-}
-
-bool FileExists(Program& p, std::string_view name) {
-  const auto size = FileSize(p, name);
-  if (!size) return false;
-  if (*size == 0) {
-    DeleteFile(p, name);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace qm

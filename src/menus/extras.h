@@ -1,7 +1,7 @@
 // The extras list inside the main menu.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

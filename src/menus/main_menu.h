@@ -1,7 +1,7 @@
 // The main menu with its melody.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

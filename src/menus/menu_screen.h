@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/cursor_mark.h"
-#include "launcher/program.h"
+#include "game/cursor_mark.h"
+#include "game/program.h"
 
 namespace qm {
 

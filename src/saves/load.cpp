@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "launcher/startup.h"
+#include "game/helpers.h"
 #include "platform/files.h"
 #include "saves/save_file.h"
 

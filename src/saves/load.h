@@ -1,7 +1,7 @@
 // Loading a saved game: the record of slot menuChoice decoded, range-tested and check-summed.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

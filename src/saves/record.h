@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

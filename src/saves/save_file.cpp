@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "launcher/startup.h"
+#include "game/helpers.h"
 #include "platform/files.h"
 
 namespace qm {
@@ -79,10 +79,6 @@ std::string DecodeFlagBits(std::string_view record) {
     digits += b.substr(1, 7);
   }
   return digits;
-}
-
-std::string IntToStr(long n) {
-  return std::to_string(n);
 }
 
 void SaveCorruptFatal(Program& p) {

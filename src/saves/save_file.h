@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 
@@ -40,7 +40,6 @@ inline constexpr int kDifficultyPos = 73;
 void BuildSlotSummaries(Program& p);
 std::string HexDigitToBits(std::string_view digit);
 std::string DecodeFlagBits(std::string_view record);
-std::string IntToStr(long n);
 [[noreturn]] void SaveCorruptFatal(Program& p);
 // Writes the save file with five empty slots ("E").
 void WriteEmptySaveFile(Program& p);

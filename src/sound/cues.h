@@ -1,7 +1,7 @@
 // The 37 numbered sound cues.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

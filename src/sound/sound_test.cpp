@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/cursor_mark.h"
-#include "launcher/viewer_keys.h"
+#include "game/cursor_mark.h"
+#include "game/viewer_keys.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sound/cues.h"

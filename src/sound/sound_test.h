@@ -1,7 +1,7 @@
 // The sound test: any cue chosen by number and played.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

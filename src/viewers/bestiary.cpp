@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "launcher/cursor_mark.h"
-#include "launcher/viewer_keys.h"
+#include "game/cursor_mark.h"
+#include "game/viewer_keys.h"
 #include "platform/display.h"
 #include "viewers/enemies.h"
 

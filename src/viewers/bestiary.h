@@ -1,7 +1,7 @@
 // The bestiary: the 29 enemies and their cards.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
+#include "game/helpers.h"
+#include "game/text_box.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "saves/save_file.h"
 #include "sound/cues.h"
 #include "viewers/pictures.h"
 #include "viewers/script_display.h"
-#include "viewers/text_box.h"
 
 namespace qm {
 namespace {

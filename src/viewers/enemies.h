@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

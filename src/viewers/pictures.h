@@ -2,7 +2,7 @@
 // library ".\DATA\KELD-RET.DAT" (one line an entry).
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

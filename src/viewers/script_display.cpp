@@ -4,13 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include "game/helpers.h"
+#include "game/text_box.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "saves/save_file.h"
 #include "sound/cues.h"
 #include "viewers/pictures.h"
-#include "viewers/text_box.h"
 
 namespace qm {
 namespace {

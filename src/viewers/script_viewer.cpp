@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "launcher/cursor_mark.h"
-#include "launcher/viewer_keys.h"
+#include "game/cursor_mark.h"
+#include "game/viewer_keys.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

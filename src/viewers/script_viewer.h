@@ -1,7 +1,7 @@
 // The script viewer: any passage typed out, with its two options.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

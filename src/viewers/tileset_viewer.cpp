@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/cursor_mark.h"
+#include "game/cursor_mark.h"
+#include "game/helpers.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "saves/save_file.h"
 
 namespace qm {
 namespace {

@@ -1,7 +1,7 @@
 // The tileset viewer: the fifteen tilesets and their tiles.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

@@ -1,5 +1,4 @@
-// Start-up: the banner on the text screen as found, the language prompt, the unlock scan and
-// the test for a file.
+// Start-up: the banner on the text screen as found, the language prompt and the unlock scan.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,23 +192,6 @@ TEST(StartUp, TheMainMenuOffersTheExtrasOnlyAfterAnUnlockFileWithLines) {
     EXPECT_EQ(run.screen.showsText("EXTRAS"), c.extras) << c.what;
     EXPECT_EQ(folder.exists("DATA/EXTRAS.DAT"), c.extras) << c.what;
   }
-}
-
-// The test for a file creates nothing, so a folder the player cannot write (an installed game)
-// or one that is not there does not stop the program.
-TEST(FileExists, TellsAFileThatHoldsSomethingAndDeletesAnEmptyOne) {
-  TestProgram t;
-  Program& p = t.program;
-  EXPECT_FALSE(FileExists(p, ".\\DATA\\EXTRAS.DAT"));
-  EXPECT_FALSE(t.folder.exists("DATA/EXTRAS.DAT")) << "a missing file stays missing";
-  EXPECT_FALSE(FileExists(p, ".\\NOWHERE\\EXTRAS.DAT"));
-  EXPECT_FALSE(t.folder.exists("NOWHERE"));
-  t.folder.write("KELD-SAV.DAT", "");
-  EXPECT_FALSE(FileExists(p, "KELD-SAV.DAT"));
-  EXPECT_FALSE(t.folder.exists("KELD-SAV.DAT")) << "an empty file is deleted";
-  t.folder.write("KELD-SAV.DAT", "E");
-  EXPECT_TRUE(FileExists(p, "KELD-SAV.DAT"));
-  EXPECT_EQ(t.folder.read("KELD-SAV.DAT"), "E");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/program.h"
+#include "game/program.h"
 #include "launcher/run.h"
 #include "platform/music.h"
 #include "platform/screen.h"

@@ -240,13 +240,5 @@ TEST(DecodeFlagBits, ACodeOfOneHexDigitHasItsMissingDigitReadAsF) {
             "1011111");
 }
 
-TEST(IntToStr, WritesTheDecimalDigitsWithoutBlanks) {
-  const struct {
-    long n;
-    const char* text;
-  } cases[] = {{0, "0"}, {7, "7"}, {50, "50"}, {100, "100"}, {-3, "-3"}, {32767, "32767"}};
-  for (const auto& c : cases) EXPECT_EQ(IntToStr(c.n), c.text);
-}
-
 }  // namespace
 }  // namespace qm

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/program.h"
+#include "game/program.h"
 #include "saves/record.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/program.h"
+#include "game/program.h"
 #include "launcher/run.h"
 #include "platform/host/headless_host.h"
 

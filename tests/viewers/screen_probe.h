@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/program.h"
+#include "game/program.h"
 #include "launcher/run.h"
 #include "platform/host/headless_host.h"
 #include "support/game_run.h"

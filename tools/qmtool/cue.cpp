@@ -11,7 +11,7 @@
 
 #include "command.h"
 #include "device.h"
-#include "launcher/program.h"
+#include "game/program.h"
 #include "platform/host/headless_host.h"
 #include "platform/music.h"
 #include "platform/wav.h"

@@ -2,7 +2,7 @@
 // number with wrap-around, Enter acts and Escape leaves.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

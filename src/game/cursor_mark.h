@@ -1,7 +1,7 @@
 // The cursor mark that every menu and viewer writes in the column left of its selected item.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "viewers/text_box.h"
+#include "game/text_box.h"
 
 #include <string>
 

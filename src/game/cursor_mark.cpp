@@ -1,4 +1,4 @@
-#include "launcher/cursor_mark.h"
+#include "game/cursor_mark.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "launcher/viewer_keys.h"
+#include "game/viewer_keys.h"
 
 #include <string>
 
-#include "launcher/cursor_mark.h"
+#include "game/cursor_mark.h"
 #include "platform/keyboard.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 // edge.
 #pragma once
 
-#include "launcher/program.h"
+#include "game/program.h"
 
 namespace qm {
 

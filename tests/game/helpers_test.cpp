@@ -1,0 +1,39 @@
+// The small helpers every part of the game uses: the test for a file and the decimal number.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/helpers.h"
+#include "support/game_run.h"
+
+namespace qm {
+namespace {
+using test::TestProgram;
+
+// The test for a file creates nothing, so a folder the player cannot write (an installed game)
+// or one that is not there does not stop the program.
+TEST(FileExists, TellsAFileThatHoldsSomethingAndDeletesAnEmptyOne) {
+  TestProgram t;
+  Program& p = t.program;
+  EXPECT_FALSE(FileExists(p, ".\\DATA\\EXTRAS.DAT"));
+  EXPECT_FALSE(t.folder.exists("DATA/EXTRAS.DAT")) << "a missing file stays missing";
+  EXPECT_FALSE(FileExists(p, ".\\NOWHERE\\EXTRAS.DAT"));
+  EXPECT_FALSE(t.folder.exists("NOWHERE"));
+  t.folder.write("KELD-SAV.DAT", "");
+  EXPECT_FALSE(FileExists(p, "KELD-SAV.DAT"));
+  EXPECT_FALSE(t.folder.exists("KELD-SAV.DAT")) << "an empty file is deleted";
+  t.folder.write("KELD-SAV.DAT", "E");
+  EXPECT_TRUE(FileExists(p, "KELD-SAV.DAT"));
+  EXPECT_EQ(t.folder.read("KELD-SAV.DAT"), "E");
+}
+
+TEST(IntToStr, WritesTheDecimalDigitsWithoutBlanks) {
+  const struct {
+    long n;
+    const char* text;
+  } cases[] = {{0, "0"}, {7, "7"}, {50, "50"}, {100, "100"}, {-3, "-3"}, {32767, "32767"}};
+  for (const auto& c : cases) EXPECT_EQ(IntToStr(c.n), c.text);
+}
+
+}  // namespace
+}  // namespace qm
