@@ -7,6 +7,7 @@
 
 #include "game/helpers.h"
 #include "platform/files.h"
+#include "saves/record_format.h"
 #include "saves/save_file.h"
 
 namespace qm {
@@ -17,11 +18,10 @@ int NumberAt(const std::string& record, int position, int offset) {
   return static_cast<unsigned char>(record[static_cast<std::size_t>(position - 1)]) - offset;
 }
 
-// The number at a position, refused when outside lowest-highest.
-int FieldAt(Program& p, const std::string& record, int position, int lowest, int highest,
-            int offset = kNumberOffset) {
-  const int value = NumberAt(record, position, offset);
-  if (value < lowest || value > highest) SaveCorruptFatal(p);
+// Number i of a field, refused when outside the field's range.
+int FieldNumber(Program& p, const std::string& record, const RecordField& field, int i) {
+  const int value = NumberAt(record, field.position + i, field.offset);
+  if (value < field.lowest || value > field.highest) SaveCorruptFatal(p);
   return value;
 }
 
@@ -53,57 +53,20 @@ void LoadSavedGame(Program& p) {
   record.resize(kRecordLength - 1);
 
   const std::string bits = DecodeFlagBits(record);
-  long total = 0;
-  for (int i = 0; i < 320; ++i) {
+  for (int i = 0; i < 320; ++i)
     g.progressFlags[static_cast<std::size_t>(i)] = bits[static_cast<std::size_t>(i)] == '1';
-    total += g.progressFlags[static_cast<std::size_t>(i)];
-  }
   const int lowBit = bits[320] == '1' ? 1 : 0;
 
-  for (int i = 0; i < 5; ++i) {
-    g.tallies[static_cast<std::size_t>(i)] =
-        static_cast<std::int16_t>(FieldAt(p, record, 47 + i, 0, 99));
-    total += g.tallies[static_cast<std::size_t>(i)];
+  // Every field's numbers in the order of the record, each refused outside its range.
+  RecordNumbers numbers{};
+  for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
+    const RecordField& field = kRecordFields[f];
+    for (int i = 0; i < field.width; ++i)
+      numbers[f][static_cast<std::size_t>(i)] = FieldNumber(p, record, field, i);
   }
+  SetStateFromNumbers(g, numbers, lowBit);
 
-  g.valueA = static_cast<std::int16_t>(FieldAt(p, record, 52, 1, 100));
-  g.valueB = static_cast<std::int16_t>(FieldAt(p, record, 53, 1, 20, kSmallNumberOffset));
-  g.valueC = static_cast<std::int16_t>(FieldAt(p, record, 54, 1, 11, kSmallNumberOffset));
-  g.valueD = static_cast<std::int16_t>(FieldAt(p, record, 55, 0, 99));
-  total += g.valueA + g.valueB + g.valueC + g.valueD;
-
-  const int d1 = FieldAt(p, record, 56, 0, 99);
-  total += d1;
-  const int d2 = FieldAt(p, record, 57, 0, 99);
-  total += d2;
-  const int d3 = FieldAt(p, record, 58, 0, 99);
-  total += d3;
-  g.amount = static_cast<float>(d1 * 10000L + d2 * 100L + d3);
-
-  const int half = FieldAt(p, record, 59, 0, 120);
-  g.wideValue = static_cast<std::int16_t>(2 * half + lowBit);
-  g.randomPick = static_cast<std::int16_t>(FieldAt(p, record, 60, 1, 100));
-  total += g.wideValue + g.randomPick;
-
-  const int codeHigh = FieldAt(p, record, 61, 12, 98);
-  total += codeHigh;
-  const int codeLow = FieldAt(p, record, 62, 12, 98);
-  total += codeLow;
-  g.digitCode = static_cast<std::int16_t>(codeHigh * 100 + codeLow);
-
-  g.digitOrder.clear();
-  for (int i = 0; i < 4; ++i) {
-    const int group = FieldAt(p, record, 63 + i, 12, 87);
-    total += group;
-    g.digitOrder += IntToStr(group);
-  }
-
-  g.mapCode = record.substr(kMapCodePos - 1, 1);
-  const int mapCode = static_cast<unsigned char>(g.mapCode[0]);
-  total += mapCode;
-  if (mapCode < 65) SaveCorruptFatal(p);
-
-  if (StoredCheckSum(record) != total) SaveCorruptFatal(p);
+  if (StoredCheckSum(record) != RecordCheckSum(g)) SaveCorruptFatal(p);
   g.entryValue = 40;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "saves/save_file.h"
+#include "saves/record_format.h"
 
 namespace qm {
 namespace {
@@ -20,25 +20,36 @@ int Checked(const char* field, long value, long lowest, long highest) {
 }
 
 // A one-character number: the character whose code is the value plus the offset.
-char Encoded(int value, int offset = kNumberOffset) {
+char Encoded(int value, int offset) {
   return static_cast<char>(static_cast<unsigned char>(value + offset));
 }
 
 }  // namespace
 
 std::string ComposeSaveRecord(const GameState& state) {
+  // The values the fields do not check one by one.
+  const int wide = Checked("wideValue", state.wideValue, 0, 241);
+  for (const std::int16_t flag : state.progressFlags) Checked("progressFlags", flag, 0, 1);
+  if (!(state.amount >= 0 && state.amount <= 999999 && std::floor(state.amount) == state.amount)) {
+    throw std::invalid_argument("amount " + std::to_string(state.amount) +
+                                " is not a whole number 0-999999");
+  }
+  Checked("digitCode", state.digitCode, 1212, 9898);
+  if (state.digitOrder.size() != 8 ||
+      state.digitOrder.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::invalid_argument("digitOrder \"" + state.digitOrder + "\" is not eight digits");
+  }
+  if (state.mapCode.size() != 1) {
+    throw std::invalid_argument("mapCode \"" + state.mapCode + "\" is not one character");
+  }
+  if (state.mapCode[0] == '\x7f') throw std::invalid_argument("mapCode 127 is not printable");
+  const int difficulty = Checked("difficulty", state.difficulty, 0, 9);
+
   std::string record;
   record.reserve(kRecordLength);
-  long total = 0;
-
   // Flag digits 1-320 are the progress flags, 321 the low bit of wideValue, 322 unused (0).
-  const int wide = Checked("wideValue", state.wideValue, 0, 241);
   std::string digits;
-  for (std::size_t i = 0; i < state.progressFlags.size(); ++i) {
-    const int flag = Checked("progressFlags", state.progressFlags[i], 0, 1);
-    digits += flag ? '1' : '0';
-    total += flag;
-  }
+  for (const std::int16_t flag : state.progressFlags) digits += flag ? '1' : '0';
   digits += (wide & 1) ? '1' : '0';
   digits += '0';
   for (int c = 0; c < kFlagChars; ++c) {
@@ -48,59 +59,20 @@ std::string ComposeSaveRecord(const GameState& state) {
     record += static_cast<char>(static_cast<unsigned char>(128 + pattern - kBitOffset));
   }
 
-  for (const std::int16_t tally : state.tallies) {
-    record += Encoded(Checked("tallies", tally, 0, 99));
-    total += tally;
+  // Every field's numbers in the order of the record, each refused outside its range.
+  const RecordNumbers numbers = NumbersOfState(state);
+  for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
+    const RecordField& field = kRecordFields[f];
+    for (int i = 0; i < field.width; ++i) {
+      const int n = numbers[f][static_cast<std::size_t>(i)];
+      record += Encoded(Checked(field.name.data(), n, field.lowest, field.highest), field.offset);
+    }
   }
-  record += Encoded(Checked("valueA", state.valueA, 1, 100));
-  record += Encoded(Checked("valueB", state.valueB, 1, 20), kSmallNumberOffset);
-  record += Encoded(Checked("valueC", state.valueC, 1, 11), kSmallNumberOffset);
-  record += Encoded(Checked("valueD", state.valueD, 0, 99));
-  total += state.valueA + state.valueB + state.valueC + state.valueD;
-
-  if (!(state.amount >= 0 && state.amount <= 999999 && std::floor(state.amount) == state.amount)) {
-    throw std::invalid_argument("amount " + std::to_string(state.amount) +
-                                " is not a whole number 0-999999");
-  }
-  const long amount = std::lround(state.amount);
-  for (const long digit : {amount / 10000, amount / 100 % 100, amount % 100}) {
-    record += Encoded(static_cast<int>(digit));
-    total += digit;
-  }
-
-  record += Encoded(wide / 2);
-  record += Encoded(Checked("randomPick", state.randomPick, 1, 100));
-  total += wide + state.randomPick;
-
-  Checked("digitCode", state.digitCode, 1212, 9898);
-  for (const int group : {state.digitCode / 100, state.digitCode % 100}) {
-    record += Encoded(Checked("digitCode group", group, 12, 98));
-    total += group;
-  }
-
-  if (state.digitOrder.size() != 8 ||
-      state.digitOrder.find_first_not_of("0123456789") != std::string::npos) {
-    throw std::invalid_argument("digitOrder \"" + state.digitOrder + "\" is not eight digits");
-  }
-  for (std::size_t i = 0; i < 8; i += 2) {
-    const int group = std::stoi(state.digitOrder.substr(i, 2));
-    record += Encoded(Checked("digitOrder group", group, 12, 87));
-    total += group;
-  }
-
-  if (state.mapCode.size() != 1) {
-    throw std::invalid_argument("mapCode \"" + state.mapCode + "\" is not one character");
-  }
-  const int mapCode = static_cast<unsigned char>(state.mapCode[0]);
-  if (mapCode == 127) throw std::invalid_argument("mapCode 127 is not printable");
-  Checked("mapCode", mapCode, 65, 255);
-  record += state.mapCode;
-  total += mapCode;
 
   char sum[8];
-  std::snprintf(sum, sizeof sum, "%05ld", total);
+  std::snprintf(sum, sizeof sum, "%05ld", RecordCheckSum(state));
   record += sum;
-  record += static_cast<char>('0' + Checked("difficulty", state.difficulty, 0, 9));
+  record += static_cast<char>('0' + difficulty);
   return record;
 }
 
