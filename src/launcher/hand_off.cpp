@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/helpers.h"
+#include "platform/chain.h"
 #include "platform/files.h"
 #include "platform/music.h"
 

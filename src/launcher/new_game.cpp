@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/display.h"
-#include "platform/files.h"
+#include "platform/random.h"
 #include "viewers/script_display.h"
 
 namespace qm {

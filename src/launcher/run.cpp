@@ -1,8 +1,11 @@
 #include "launcher/run.h"
 
 #include "game/program.h"
+#include "platform/cp437.h"
 
 namespace qm {
+
+namespace {
 
 RunResult ResultOfEnd(const ProgramEnd& end) {
   RunResult r;
@@ -28,8 +31,17 @@ RunResult ReportPlatformError(Program& p, const PlatformError& error) {
   return r;
 }
 
-RunResult RunOperation(Program& p, void (*operation)(Program&)) {
-  return RunOperationWith(p, operation);
+}  // namespace
+
+RunResult RunOperation(Program& p, const std::function<void(Program&)>& operation) {
+  try {
+    operation(p);
+    return RunResult{};
+  } catch (const ProgramEnd& end) {
+    return ResultOfEnd(end);
+  } catch (const PlatformError& error) {
+    return ReportPlatformError(p, error);
+  }
 }
 
 RunResult RunProgram(Host& host, const RunOptions& options) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,7 @@ RunResult RunProgram(Host& host, const RunOptions& options);
 
 // Runs one operation of a program the same way (ends caught, errors reported), for tests and
 // tools that drive a part of the game directly.
-RunResult RunOperation(Program& p, void (*operation)(Program&));
-template <typename F>
-RunResult RunOperationWith(Program& p, F&& operation);
+RunResult RunOperation(Program& p, const std::function<void(Program&)>& operation);
 
 // The line the headless host prints for an end: "end", "error <message>", "chain <module>",
 // "stopped <why>", "failed <why>".
@@ -43,5 +42,3 @@ std::string DescribeEnd(const RunResult& result);
 void ProgramMain(Program& p);
 
 }  // namespace qm
-
-#include "launcher/run_inl.h"

@@ -7,6 +7,7 @@
 
 #include <system_error>
 
+#include "platform/chain.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/machine.h"

@@ -36,6 +36,15 @@ struct OpenFile {
   std::size_t written = 0;
 };
 
+// What the file operations reach inside Files.
+struct FileSlots {
+  static std::array<std::unique_ptr<OpenFile>, 4>& Of(Machine& m) { return m.files.slots_; }
+  static std::size_t& BytesWritten(Machine& m) { return m.files.bytesWritten_; }
+  static const std::optional<std::size_t>& WriteLimit(Machine& m) {
+    return m.files.writeLimitBytes_;
+  }
+};
+
 namespace {
 
 // The name as the system wrote it, for messages: without the leading ".\".
@@ -87,13 +96,13 @@ std::optional<std::string> CaseMatch(const fs::path& folder, const std::string& 
 }
 
 OpenFile& Slot(Machine& m, int n) {
-  if (n < 1 || n >= static_cast<int>(m.files.slots.size())) {
+  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  if (!m.files.slots[static_cast<std::size_t>(n)]) {
+  if (!FileSlots::Of(m)[static_cast<std::size_t>(n)]) {
     throw PlatformError("File number " + std::to_string(n) + " is not open");
   }
-  return *m.files.slots[static_cast<std::size_t>(n)];
+  return *FileSlots::Of(m)[static_cast<std::size_t>(n)];
 }
 
 // Checks that number n is free and that the file is not open for output under another number
@@ -101,12 +110,13 @@ OpenFile& Slot(Machine& m, int n) {
 // the resolved path.
 fs::path ClaimSlot(Machine& m, std::string_view dosName, int n, bool forOutput) {
   std::string name = ShownName(dosName);
-  if (n < 1 || n >= static_cast<int>(m.files.slots.size())) {
+  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  if (m.files.slots[static_cast<std::size_t>(n)]) throw PlatformError("File already open: " + name);
+  if (FileSlots::Of(m)[static_cast<std::size_t>(n)])
+    throw PlatformError("File already open: " + name);
   fs::path path = m.files.resolve(dosName);
-  for (const auto& open : m.files.slots) {
+  for (const auto& open : FileSlots::Of(m)) {
     if (open && open->path == path && (forOutput || open->mode == OpenFile::Mode::Output)) {
       throw PlatformError("File already open: " + name);
     }
@@ -151,7 +161,7 @@ void Abandon(OpenFile& f) {
 
 // Abandons the output file under number n, frees the number and throws the message.
 [[noreturn]] void FailWrite(Machine& m, int n, const std::string& message) {
-  auto& slot = m.files.slots[static_cast<std::size_t>(n)];
+  auto& slot = FileSlots::Of(m)[static_cast<std::size_t>(n)];
   Abandon(*slot);
   slot.reset();
   throw PlatformError(message);
@@ -190,8 +200,12 @@ fs::path Files::resolve(std::string_view dosName) const {
   return path;
 }
 
+bool Files::isOpen(int n) const {
+  return n >= 1 && n < static_cast<int>(slots_.size()) && slots_[static_cast<std::size_t>(n)];
+}
+
 void Files::abandonAll() {
-  for (auto& slot : slots) {
+  for (auto& slot : slots_) {
     if (slot) Abandon(*slot);
     slot.reset();
   }
@@ -203,7 +217,7 @@ void OpenForInput(Machine& m, std::string_view name, int n) {
   f->name = ShownName(name);
   f->mode = OpenFile::Mode::Input;
   f->data = LoadWhole(f->path, f->name);
-  m.files.slots[static_cast<std::size_t>(n)] = std::move(f);
+  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 void OpenForOutput(Machine& m, std::string_view name, int n) {
@@ -223,7 +237,7 @@ void OpenForOutput(Machine& m, std::string_view name, int n) {
   // The new file keeps the old one's permissions.
   struct stat old {};
   if (::stat(f->path.c_str(), &old) == 0) ::fchmod(f->fd, old.st_mode & 07777);
-  m.files.slots[static_cast<std::size_t>(n)] = std::move(f);
+  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 void OpenOrCreate(Machine& m, std::string_view name, int n) {
@@ -235,7 +249,7 @@ void OpenOrCreate(Machine& m, std::string_view name, int n) {
   if (fd < 0) FailOpen(f->name, errno);
   ::close(fd);
   f->data = LoadWhole(f->path, f->name);
-  m.files.slots[static_cast<std::size_t>(n)] = std::move(f);
+  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 std::string ReadLine(Machine& m, int n) {
@@ -276,9 +290,9 @@ void WriteLine(Machine& m, int n, std::string_view line) {
   bytes += "\r\n";
   // Under the test limit, the part that fits is written and the rest fails as on a full disk.
   std::size_t allowed = bytes.size();
-  if (m.files.writeLimitBytes) {
-    std::size_t room = *m.files.writeLimitBytes > m.files.bytesWritten
-                           ? *m.files.writeLimitBytes - m.files.bytesWritten
+  if (FileSlots::WriteLimit(m)) {
+    std::size_t room = *FileSlots::WriteLimit(m) > FileSlots::BytesWritten(m)
+                           ? *FileSlots::WriteLimit(m) - FileSlots::BytesWritten(m)
                            : 0;
     allowed = std::min(allowed, room);
   }
@@ -289,16 +303,16 @@ void WriteLine(Machine& m, int n, std::string_view line) {
     if (put < 0) FailWrite(m, n, WriteFailure(f.name, errno));
     done += static_cast<std::size_t>(put);
     f.written += static_cast<std::size_t>(put);
-    m.files.bytesWritten += static_cast<std::size_t>(put);
+    FileSlots::BytesWritten(m) += static_cast<std::size_t>(put);
   }
   if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, ENOSPC));
 }
 
 void Close(Machine& m, int n) {
-  if (n < 1 || n >= static_cast<int>(m.files.slots.size())) {
+  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  auto& slot = m.files.slots[static_cast<std::size_t>(n)];
+  auto& slot = FileSlots::Of(m)[static_cast<std::size_t>(n)];
   if (!slot) return;  // closing a number that is not open does nothing
   if (slot->mode != OpenFile::Mode::Output) {
     slot.reset();
@@ -326,7 +340,7 @@ void Close(Machine& m, int n) {
 void DeleteFile(Machine& m, std::string_view dosName) {
   std::string name = ShownName(dosName);
   fs::path path = m.files.resolve(dosName);
-  for (const auto& open : m.files.slots) {
+  for (const auto& open : FileSlots::Of(m)) {
     if (open && open->path == path) throw PlatformError("File already open: " + name);
   }
   struct stat st {};

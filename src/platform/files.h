@@ -1,4 +1,4 @@
-// Numbered text files, deleting files, random numbers and starting another module.
+// Numbered text files and deleting files.
 #pragma once
 
 #include <array>
@@ -30,15 +30,19 @@ class Files {
   // Abandons every file open for output (its temporary file is removed, the old file stays).
   void abandonAll();
 
-  // Test hook: a write that would take the bytes written through this object past the limit
-  // fails as a full disk would.
-  std::optional<std::size_t> writeLimitBytes;
+  // Whether file number n is open.
+  bool isOpen(int n) const;
 
-  std::array<std::unique_ptr<OpenFile>, 4> slots;  // numbers 1-3 in use
-  std::size_t bytesWritten = 0;
+  // Test hook: from now on, a write that would take more than moreBytes bytes through this
+  // object fails as a full disk would.
+  void limitFurtherWrites(std::size_t moreBytes) { writeLimitBytes_ = bytesWritten_ + moreBytes; }
 
  private:
+  friend struct FileSlots;  // the operations below, in files.cpp
   std::filesystem::path gameDir_;
+  std::array<std::unique_ptr<OpenFile>, 4> slots_;  // numbers 1-3 in use
+  std::size_t bytesWritten_ = 0;
+  std::optional<std::size_t> writeLimitBytes_;
 };
 
 // Files by number (1 or 2 in the game). Files opened for output are written to a temporary file
@@ -54,22 +58,5 @@ void Close(Machine& m, int n);
 void DeleteFile(Machine& m, std::string_view name);
 // Whether a file of that name exists (without creating it) and its size in bytes.
 std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view name);
-
-// Random numbers, uniform in [0, 1), from a seeded generator.
-class Rng {
- public:
-  explicit Rng(std::uint32_t seed) : state_(seed) {}
-  void seed(std::uint32_t s) { state_ = s; }
-  double next();
-
- private:
-  std::uint64_t state_;
-};
-double Random(Machine& m);
-std::uint32_t SeedFromTimeOfDay();
-
-// Ends the program and starts the module stored in the named file of the game folder. The name
-// may not hold a path separator; the file must exist. Never returns (throws ProgramEnd).
-[[noreturn]] void ChainTo(Machine& m, std::string_view name);
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
+#include "platform/random.h"
 
 namespace qm {
 

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sample_rate.h"
 #include "platform/synth.h"
 
 namespace qm {
 
 struct Machine;
 
-inline constexpr int kSampleRateHz = 48000;
 inline constexpr double kClockTickSeconds = 1.0 / 18.2;
 
 // The few keyboard polls a program makes between two foreground sounds (the main menu polls
@@ -54,7 +54,8 @@ class Music {
   bool recording = false;
   std::vector<SoundEvent> recorded;
 
-  // Internal state of the player and the voice (owned by music.cpp).
+ private:
+  friend struct MusicQueue;  // the queue's operations, in music.cpp
   double queueEnd_ = 0;
   Synth synth_;
   std::vector<std::int16_t> buffer_;  // the samples of the event being queued

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/random.h"
 
 namespace qm {
 

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sample_rate.h"
+
 namespace qm {
 
 class Synth {
  public:
-  static constexpr int kSampleRateHz = 48000;
   // The wave's peak, about 28% of full scale.
   static constexpr double kPeak = 0.28 * 32767.0;
   // Samples of a fade at a sound's start or end (0.5 ms).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/chain.h"
 #include "platform/error_report_expect.h"
 #include "platform/files.h"
 #include "support/game_run.h"

@@ -114,7 +114,7 @@ TEST(Files, AFailedWriteLeavesTheOldFile) {
   const Case cases[] = {
       {"disk full in a line",
        [](Program& p) {
-         p.files.writeLimitBytes = p.files.bytesWritten + 12;
+         p.files.limitFurtherWrites(12);
          OpenForOutput(p, "KELD-SAV.DAT", 1);
          WriteLine(p, 1, "new line 1");
          WriteLine(p, 1, "new line 2");
@@ -123,7 +123,7 @@ TEST(Files, AFailedWriteLeavesTheOldFile) {
        "Disk full while writing KELD-SAV.DAT"},
       {"disk full at a line end",
        [](Program& p) {
-         p.files.writeLimitBytes = p.files.bytesWritten + 11;
+         p.files.limitFurtherWrites(11);
          OpenForOutput(p, "KELD-SAV.DAT", 1);
          WriteLine(p, 1, "new line 1");
        },

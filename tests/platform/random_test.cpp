@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/random.h"
 #include "support/game_run.h"
 
 namespace qm {

@@ -189,7 +189,7 @@ TEST(SaveFileWrite, AWriteThatFailsPartWayLeavesTheOldFile) {
   for (std::size_t limit : {0u, 1u, 7u, 14u}) {
     TestProgram t(kQuitLater);
     t.folder.write(kSaveFileName, old);
-    t.program.files.writeLimitBytes = limit;
+    t.program.files.limitFurtherWrites(limit);
     const RunResult r = t.run(WriteEmptySaveFile);
     test::ExpectErrorReport(t, r, "Disk full while writing KELD-SAV.DAT");
     EXPECT_EQ(t.folder.read(kSaveFileName), old) << limit;
@@ -202,7 +202,7 @@ TEST(SaveFileWrite, AWriteThatFailsPartWayLeavesTheOldFile) {
   }
   TestProgram t;
   t.folder.write(kSaveFileName, old);
-  t.program.files.writeLimitBytes = 15;  // just enough
+  t.program.files.limitFurtherWrites(15);  // just enough
   EXPECT_FALSE(t.run(WriteEmptySaveFile).platformError);
   EXPECT_EQ(t.folder.read(kSaveFileName), kFiveEmpty);
 }

@@ -73,7 +73,7 @@ TestProgram::TestProgram(const std::string& keyScript, std::uint32_t seed, int l
 }
 
 RunResult TestProgram::run(const std::function<void(Program&)>& operation) {
-  return RunOperationWith(program, operation);
+  return RunOperation(program, operation);
 }
 
 void ExpectGolden(const std::string& relativePath, const std::string& actual) {

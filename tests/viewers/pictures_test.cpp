@@ -62,7 +62,7 @@ TEST(Pictures, APictureIsItsSixLinesAndAPortraitItsOwnLine) {
         } else {
           DrawPortrait(p, c.n);
         }
-        EXPECT_EQ(p.files.slots[2], nullptr);
+        EXPECT_FALSE(p.files.isOpen(2));
       }
     });
     EXPECT_FALSE(r.platformError) << r.detail;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,9 +81,8 @@ struct ProbeRun {
     program.moduleExtension = ".PBC";
     program.music.recording = true;
   }
-  template <typename F>
-  RunResult run(F&& operation) {
-    return RunOperationWith(program, std::forward<F>(operation));
+  RunResult run(const std::function<void(Program&)>& operation) {
+    return RunOperation(program, operation);
   }
   GameFolder folder;
   ProbeHost host;

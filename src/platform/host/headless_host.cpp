@@ -99,14 +99,9 @@ struct HeadlessHost::Impl {
   }
 };
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : impl_(new Impl{}) {
+HeadlessHost::HeadlessHost(HeadlessOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
-  try {
-    impl_->steps = ParseKeyScript(impl_->options.keyScript);
-  } catch (...) {
-    delete impl_;
-    throw;
-  }
+  impl_->steps = ParseKeyScript(impl_->options.keyScript);
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -114,7 +109,6 @@ HeadlessHost::~HeadlessHost() {
     finish();
   } catch (...) {
   }
-  delete impl_;
 }
 
 void HeadlessHost::poll(HostSink& sink) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/sample_rate.h"
 
 namespace qm {
 
@@ -26,6 +27,9 @@ namespace qm {
 inline constexpr std::uint64_t kTimeUnitsPerSecond = 480000;
 inline constexpr std::uint64_t kTimeUnitsPerSample = 10;
 inline constexpr std::uint64_t kTimeUnitsPerPoll = 48;
+static_assert(kTimeUnitsPerSecond == kTimeUnitsPerSample * kSampleRateHz,
+              "a sample is a whole number of time units");
+static_assert(kTimeUnitsPerPoll * 10000 == kTimeUnitsPerSecond, "a keyboard poll is 0.1 ms");
 
 struct ScriptStep {
   enum class Kind { Wait, Keys, Until, Shot, Grid };
