@@ -29,6 +29,23 @@ struct GameState {
   bool operator==(const GameState&) const = default;
 };
 
+// The choice codes MainMenu returns: 1-5 a save file, then these.
+inline constexpr int kChoiceExit = 6;
+inline constexpr int kChoiceScriptViewer = 7;
+inline constexpr int kChoiceTilesetViewer = 8;
+inline constexpr int kChoiceGraphicViewer = 9;
+inline constexpr int kChoiceBestiary = 10;
+inline constexpr int kChoiceSoundTest = 11;
+
+// What the main menu shows of one save slot.
+struct SlotSummary {
+  std::string saveLine;  // the slot's line of the save file: "E" (or any one character) or a record
+  std::string caption;   // "Empty." or the completion, in code page 437
+  int captionColour = 0;  // the caption's colour
+  std::string hardMark;   // the record's last character ("1" in hard mode); "" for an empty slot
+  bool operator==(const SlotSummary&) const = default;
+};
+
 // Where the main menu's melody stands: piece 1-3 and position from 1.
 struct MenuMelody {
   int piece = 1;
@@ -42,8 +59,7 @@ struct Program : Machine {
   std::string moduleExtension;
   std::array<std::string, 5> unlockCodes;  // "" when locked
   int extrasAvailable = 0;
-  // slotSummary[row][slot]: rows 0-3, slots 1-5 (index 0 unused).
-  std::array<std::array<std::string, 6>, 4> slotSummary;
+  std::array<SlotSummary, 6> slotSummary;  // slots 1-5 (index 0 unused)
   int menuChoice = 0;
   GameState game;
   std::string menuOctave;

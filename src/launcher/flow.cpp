@@ -29,21 +29,21 @@ void TopLevelFlow(Program& p) {
   p.menuChoice = MainMenu(p, 0);
   for (;;) {
     switch (p.menuChoice) {
-      case 6:
+      case kChoiceExit:
         ExitScreen(p);
-      case 7:
+      case kChoiceScriptViewer:
         ScriptViewer(p);
         break;
-      case 8:
+      case kChoiceTilesetViewer:
         TilesetViewer(p);
         break;
-      case 9:
+      case kChoiceGraphicViewer:
         GraphicViewer(p);
         break;
-      case 10:
+      case kChoiceBestiary:
         Bestiary(p);
         break;
-      case 11:
+      case kChoiceSoundTest:
         SoundTest(p);
         break;
       default:

@@ -11,7 +11,8 @@ namespace qm {
 namespace {
 
 constexpr int kItemColumn = 6;
-constexpr int kBackRow = 22;
+constexpr int kBackRow = kExtrasRow;
+constexpr int kFirstExtraChoice = kChoiceScriptViewer;  // the extra on the first row
 constexpr int kOpenColour = 15;
 constexpr int kLockedColour = 8;
 
@@ -58,7 +59,7 @@ void DrawExtras(Program& p) {
 }  // namespace
 
 int ExtrasMenu(Program& p) {
-  BlankRows(p, 17, 27);
+  BlankRows(p, kFirstMenuRow, 27);  // the list and the help lines below it
   DrawExtras(p);
   int row = kFirstMenuRow;
   WriteCursorMark(p, row, MenuCursorColumn(p));
@@ -72,13 +73,13 @@ int ExtrasMenu(Program& p) {
       break;
     } else if (key == kKeyEnter) {
       if (IsOpen(p, ExtraOnRow(row))) {
-        PlayCue(p, 2);
-        return row - 10;
+        PlayCue(p, kCueChosen);
+        return kFirstExtraChoice + (row - kFirstMenuRow);
       }
-      PlayCue(p, 23);
+      PlayCue(p, kCueLocked);
     }
   }
-  BlankRows(p, 17, kBackRow);
+  BlankRows(p, kFirstMenuRow, kBackRow);
   return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "menus/main_menu.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "menus/extras.h"
@@ -20,6 +19,16 @@ constexpr int kPictureLines = 40;
 constexpr std::string_view kNotice = "(C) 1997 by TAVO soft / Kelvane Entertainment";
 static_assert(Cp437Length(kNotice) == 45);
 
+constexpr int kNoticeRow = 13;
+constexpr int kNoticeColumn = 18;
+constexpr int kNoticeColour = 4;
+constexpr int kTextColour = 7;
+constexpr int kChooseRow = 15;     // "Choose your option:"
+constexpr int kFirstHelpRow = 25;  // the three help lines
+constexpr int kCaptionWidth = 28;  // the blanks that clear a caption
+constexpr int kPressEnterRow = 21;
+constexpr int kPressEnterColumn = 33;
+
 constexpr std::string_view kPressEnterEnglish = "  PRESS ENTER ";
 constexpr std::string_view kPressEnterSpanish = "PRESIONE ENTER";
 static_assert(kPressEnterEnglish.size() == 14 && kPressEnterSpanish.size() == 14);
@@ -28,8 +37,9 @@ static_assert(kPressEnterEnglish.size() == 14 && kPressEnterSpanish.size() == 14
 int ItemColumn(const Program& p) {
   return p.language == 1 ? 6 : 3;
 }
-int LastRow(const Program& p) {
-  return p.extrasAvailable == 1 ? 23 : 22;
+// EXIT GAME: right below EXTRAS, or in its place.
+int ExitRow(const Program& p) {
+  return p.extrasAvailable == 1 ? kExtrasRow + 1 : kExtrasRow;
 }
 
 void DrawMenuPicture(Program& p) {
@@ -41,29 +51,33 @@ void DrawMenuPicture(Program& p) {
 }
 
 void WaitForEnter(Program& p) {
-  WriteAt(p, 21, 33, 7, p.language == 1 ? kPressEnterEnglish : kPressEnterSpanish);
+  WriteAt(p, kPressEnterRow, kPressEnterColumn, kTextColour,
+          p.language == 1 ? kPressEnterEnglish : kPressEnterSpanish);
   FlushKeys(p);
   for (;;) {
     MenuMelodyStep(p);
     if (PollKey(p) == kKeyEnter) break;
   }
-  WriteAt(p, 21, 33, 7, std::string(14, ' '));
+  WriteAt(p, kPressEnterRow, kPressEnterColumn, kTextColour,
+          std::string(kPressEnterEnglish.size(), ' '));
 }
 
 // The list, its help lines, the cursor mark on the first file and the captions.
 void BuildMenu(Program& p) {
   const int col = ItemColumn(p);
-  WriteAt(p, 15, 1, 7, Say(p, "Choose your option:", "Elija su opción:"));
-  for (int n = 1; n <= 5; ++n) {
-    WriteAt(p, 16 + n, col, 7, Say(p, "FILE", "ARCHIVO"));
-    PrintNumber(p, n);
+  WriteAt(p, kChooseRow, 1, kTextColour, Say(p, "Choose your option:", "Elija su opción:"));
+  for (int row = kFirstMenuRow; row <= kLastFileRow; ++row) {
+    WriteAt(p, row, col, kTextColour, Say(p, "FILE", "ARCHIVO"));
+    PrintNumber(p, SlotOfRow(row));
     PrintText(p, ":");
   }
-  if (p.extrasAvailable == 1) WriteAt(p, 22, col, 7, "EXTRAS");
-  WriteAt(p, LastRow(p), col, 7, Say(p, "EXIT GAME", "SALIR DEL JUEGO"));
-  WriteAt(p, 25, 1, 7, Say(p, "ENTER = Open file.", "ENTER = Abrir archivo."));
-  WriteAt(p, 26, 1, 7, Say(p, "DEL   = Delete file.", "DEL   = Borrar archivo."));
-  WriteAt(p, 27, 1, 7, Say(p, "C     = Copy file.", "C     = Copiar archivo."));
+  if (p.extrasAvailable == 1) WriteAt(p, kExtrasRow, col, kTextColour, "EXTRAS");
+  WriteAt(p, ExitRow(p), col, kTextColour, Say(p, "EXIT GAME", "SALIR DEL JUEGO"));
+  WriteAt(p, kFirstHelpRow, 1, kTextColour, Say(p, "ENTER = Open file.", "ENTER = Abrir archivo."));
+  WriteAt(p, kFirstHelpRow + 1, 1, kTextColour,
+          Say(p, "DEL   = Delete file.", "DEL   = Borrar archivo."));
+  WriteAt(p, kFirstHelpRow + 2, 1, kTextColour,
+          Say(p, "C     = Copy file.", "C     = Copiar archivo."));
   WriteCursorMark(p, kFirstMenuRow, MenuCursorColumn(p));
   DrawSlotSummaries(p);
 }
@@ -78,15 +92,16 @@ int MenuKeyLoop(Program& p) {
     if (key == kKeyUp) {
       if (row > kFirstMenuRow) MoveCursorMark(p, row, row - 1, MenuCursorColumn(p));
     } else if (key == kKeyDown) {
-      if (row < LastRow(p)) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
+      if (row < ExitRow(p)) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
     } else if (key == kKeyEnter) {
-      if (extras && row == 22) return ExtrasMenu(p);
-      const int chosen = extras && row == 23 ? 22 : row;
-      PlayCue(p, 2);
-      return chosen - 16;
-    } else if (key == "C" && row <= 21) {
+      if (extras && row == kExtrasRow) return ExtrasMenu(p);
+      // EXIT GAME is choice 6 on either row.
+      const int chosen = row == ExitRow(p) ? kExtrasRow : row;
+      PlayCue(p, kCueChosen);
+      return SlotOfRow(chosen);
+    } else if (key == "C" && row <= kLastFileRow) {
       CopySaveFile(p, row);
-    } else if (key == kKeyDelete && row <= 21) {
+    } else if (key == kKeyDelete && row <= kLastFileRow) {
       DeleteSaveFile(p, row);
     }
   }
@@ -114,7 +129,7 @@ int MainMenu(Program& p, int mode) {
   p.scriptPortraits = 1;
   p.scriptDelay = 1;
   DrawMenuPicture(p);
-  WriteAt(p, 13, 18, 4, kNotice);
+  WriteAt(p, kNoticeRow, kNoticeColumn, kNoticeColour, kNotice);
   PlayMacro(p, "mfl32ml");
   p.menuMelody = {1, 1};
   if (mode == 0) WaitForEnter(p);
@@ -125,12 +140,13 @@ int MainMenu(Program& p, int mode) {
 }
 
 void DrawSlotSummaries(Program& p) {
-  for (int n = 1; n <= 5; ++n) {
-    Locate(p, 16 + n, 15);
-    PrintText(p, std::string(28, ' '));
-    SetColor(p, std::atoi(p.slotSummary[2][n].c_str()));
-    Locate(p, 16 + n, 15);
-    PrintText(p, p.slotSummary[1][n]);
+  for (int row = kFirstMenuRow; row <= kLastFileRow; ++row) {
+    Locate(p, row, kCaptionColumn);
+    PrintText(p, std::string(kCaptionWidth, ' '));
+    const SlotSummary& summary = p.slotSummary[SlotOfRow(row)];
+    SetColor(p, summary.captionColour);
+    Locate(p, row, kCaptionColumn);
+    PrintText(p, summary.caption);
   }
 }
 

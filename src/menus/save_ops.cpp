@@ -13,7 +13,7 @@ namespace qm {
 namespace {
 
 constexpr int kPromptColour = 12;
-constexpr int kPromptColumn = 15;
+constexpr int kPromptColumn = kCaptionColumn;
 
 // The prompts stand over the file's caption; each is 29 characters with its trailing blanks.
 constexpr std::string_view kCopyTargetEnglish = "COPY TO WHERE? [1,2,3,4,5]   ";
@@ -43,7 +43,7 @@ bool Confirmed(Program& p) {
 }  // namespace
 
 void CopySaveFile(Program& p, int row) {
-  const int s = row - 16;
+  const int s = SlotOfRow(row);
   WritePrompt(p, row, kCopyTargetEnglish, kCopyTargetSpanish);
   for (;;) {
     const std::string key = NextMenuKey(p);
@@ -52,8 +52,8 @@ void CopySaveFile(Program& p, int row) {
     const int t = key[0] - '0';
     WritePrompt(p, row, kCopySureEnglish, kCopySureSpanish);
     if (Confirmed(p)) {
-      for (int r = 0; r <= 3; ++r) p.slotSummary[r][t] = p.slotSummary[r][s];
-      PlayCue(p, 2);
+      p.slotSummary[t] = p.slotSummary[s];
+      PlayCue(p, kCueChosen);
       break;
     }
     WritePrompt(p, row, kCopyTargetEnglish, kCopyTargetSpanish);
@@ -63,14 +63,11 @@ void CopySaveFile(Program& p, int row) {
 }
 
 void DeleteSaveFile(Program& p, int row) {
-  const int s = row - 16;
+  const int s = SlotOfRow(row);
   WritePrompt(p, row, kEraseSureEnglish, kEraseSureSpanish);
   if (Confirmed(p)) {
-    p.slotSummary[0][s] = "E";
-    p.slotSummary[2][s] = "8";
-    p.slotSummary[3][s] = "";
-    p.slotSummary[1][s] = Say(p, "Empty.", "Vacío.");
-    PlayCue(p, 16);
+    p.slotSummary[s] = EmptySlotSummary(p, "E");
+    PlayCue(p, kCueErased);
   }
   RewriteSaveFile(p);
   DrawSlotSummaries(p);
@@ -78,7 +75,7 @@ void DeleteSaveFile(Program& p, int row) {
 
 void RewriteSaveFile(Program& p) {
   OpenForOutput(p, kSaveFileName, 1);
-  for (int slot = 1; slot <= kSlotCount; ++slot) WriteLine(p, 1, p.slotSummary[0][slot]);
+  for (int slot = 1; slot <= kSlotCount; ++slot) WriteLine(p, 1, p.slotSummary[slot].saveLine);
   Close(p, 1);
 }
 

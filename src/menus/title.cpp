@@ -140,7 +140,7 @@ void ShowLogoScreen(Program& p) {
   DrawShadow(p);
   DrawLogoLetters(p);
   DrawBanner(p);
-  PlayCue(p, 12);
+  PlayCue(p, kCueLogo);
   FlushKeys(p);
   PlayMacro(p, "t120");
   WaitOrKey(p);

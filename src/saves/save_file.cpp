@@ -37,21 +37,23 @@ void BuildSlotSummaries(Program& p) {
       Close(p, 1);
       SaveCorruptFatal(p);
     }
-    p.slotSummary[0][slot] = line;
+    p.slotSummary[slot].saveLine = line;
   }
   Close(p, 1);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const std::string& line = p.slotSummary[0][slot];
-    if (line.size() == 1) {
-      p.slotSummary[2][slot] = "8";
-      p.slotSummary[3][slot] = "";
-      p.slotSummary[1][slot] = Say(p, "Empty.", "Vacío.");
+    SlotSummary& summary = p.slotSummary[slot];
+    if (summary.saveLine.size() == 1) {
+      summary = EmptySlotSummary(p, summary.saveLine);
     } else {
-      p.slotSummary[2][slot] = "14";
-      p.slotSummary[3][slot] = line.substr(kDifficultyPos - 1, 1);
-      p.slotSummary[1][slot] = CompletionCaption(p, line);
+      summary.captionColour = kUsedCaptionColour;
+      summary.hardMark = summary.saveLine.substr(kDifficultyPos - 1, 1);
+      summary.caption = CompletionCaption(p, summary.saveLine);
     }
   }
+}
+
+SlotSummary EmptySlotSummary(const Program& p, std::string saveLine) {
+  return {std::move(saveLine), Say(p, "Empty.", "Vacío."), kEmptyCaptionColour, ""};
 }
 
 std::string HexDigitToBits(std::string_view digit) {

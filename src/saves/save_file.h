@@ -12,7 +12,13 @@ namespace qm {
 
 inline constexpr const char* kSaveFileName = "KELD-SAV.DAT";
 inline constexpr int kSlotCount = 5;
+// The captions' colours: dark grey for an empty slot, yellow for a used one.
+inline constexpr int kEmptyCaptionColour = 8;
+inline constexpr int kUsedCaptionColour = 14;
+
 void BuildSlotSummaries(Program& p);
+// The summary of an empty slot whose line is saveLine.
+SlotSummary EmptySlotSummary(const Program& p, std::string saveLine);
 std::string HexDigitToBits(std::string_view digit);
 std::string DecodeFlagBits(std::string_view record);
 [[noreturn]] void SaveCorruptFatal(Program& p);

@@ -103,7 +103,7 @@ void PlayCueStrings(Program& p, const CueEntry& cue) {
 void PlayCue(Program& p, int n) {
   if (n >= 1 && n <= kCueCount) PlayCueStrings(p, kCueTable[static_cast<std::size_t>(n - 1)]);
   PlayMacro(p, "mfl32mlt120" + p.menuOctave);
-  if (n != 14) PlayMacro(p, "p64");
+  if (n != kCueTyping) PlayMacro(p, "p64");
 }
 
 }  // namespace qm

@@ -53,7 +53,6 @@ constexpr int kBoxFirstRow = 14;
 constexpr int kBoxLastRow = 23;
 constexpr int kBoxLastColumn = 40;
 constexpr int kTextColour = 15;
-constexpr int kTypingCue = 14;
 
 // Rows 14-23 blanked, 40 blanks each from column 1.
 void ClearEnemyText(Program& p) {
@@ -124,7 +123,7 @@ void ShowEnemyText(Program& p, int passage) {
       ClearEnemyText(p);
     } else {
       PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
-      if (typing) PlayCue(p, kTypingCue);
+      if (typing) PlayCue(p, kCueTyping);
       ++column;
     }
   }

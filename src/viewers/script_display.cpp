@@ -21,7 +21,16 @@ constexpr int kBoxFirstRow = 1;
 constexpr int kBoxLastRow = 3;
 constexpr int kBoxFirstColumn = 6;
 constexpr int kBoxLastColumn = 40;
-constexpr int kTypingCue = 14;
+
+// The portrait area at the top left, under text columns 1-4 of rows 1-3, that ">" erases.
+struct PixelBox {
+  int x1, y1, x2, y2;
+};
+constexpr PixelBox kPortraitBox{0, 0, 31, 22};
+
+// The portraits a marker draws beside the text: the speakers' entries below 15, and entry 41.
+constexpr int kSpeakerPortraitsBelow = 15;
+constexpr int kLateSpeakerPortrait = 41;
 
 // The number of a portrait marker's two characters, read as the era's VAL read them: blanks
 // skipped, an optional sign, then the digits up to the first other character (0 when none).
@@ -44,7 +53,7 @@ int MarkerNumber(std::string_view digits) {
 }
 
 bool ShownAsPortrait(int portrait) {
-  return portrait < 15 || portrait == 41;
+  return portrait < kSpeakerPortraitsBelow || portrait == kLateSpeakerPortrait;
 }
 
 // Rows 1-3 blanked from column 1, which also erases the portrait area.
@@ -103,7 +112,7 @@ void ShowScriptLine(Program& p, int n) {
       }
       i += 2;
     } else if (c == '>') {
-      FillBox(p, 0, 0, 31, 22, 0);
+      FillBox(p, kPortraitBox.x1, kPortraitBox.y1, kPortraitBox.x2, kPortraitBox.y2, 0);
     } else if (c == '*') {
       column = kBoxFirstColumn;
       ++row;
@@ -115,7 +124,7 @@ void ShowScriptLine(Program& p, int n) {
       ClearTextBox(p);
     } else {
       PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
-      if (typing && p.scriptDelay == 1) PlayCue(p, kTypingCue);
+      if (typing && p.scriptDelay == 1) PlayCue(p, kCueTyping);
       ++column;
     }
   }

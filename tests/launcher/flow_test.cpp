@@ -92,7 +92,7 @@ TEST(SaveSlotPath, AUsedSlotIsLoadedAndHandedOff) {
   t.folder.write("KELD-SAV.DAT", SaveFileOf({"E", "E", UsedRecord(20), "E", "E"}));
   WriteModule(t.folder);
   t.program.menuChoice = 3;
-  t.program.slotSummary[0][3] = "E";  // the line is read from the file, not the table
+  t.program.slotSummary[3].saveLine = "E";  // the line is read from the file, not the table
   const RunResult r = t.run(SaveSlotPath);
   EXPECT_EQ(r.kind, ProgramEnd::Kind::HandOff);
   EXPECT_EQ(r.detail, "MAP-M.PBC");

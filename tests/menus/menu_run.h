@@ -31,7 +31,7 @@ struct MenuRun {
   Screen screen;
   std::vector<SoundEvent> sounds;
   std::string saveFile;
-  std::array<std::array<std::string, 6>, 4> table;
+  std::array<SlotSummary, 6> table;
   double seconds = 0;
 };
 

@@ -37,8 +37,8 @@ TEST_P(YesKey, File2Onto4CopiesTheEntryAndTheLine) {
   const YesCase& c = GetParam();
   const MenuRun run = RunMenu(Keys({"Down", "C", "4", c.yes}),
                               WithFile(c.language, {"E", kRecord2, "E", kRecord4, "E"}));
-  for (int row = 0; row <= 3; ++row) EXPECT_EQ(run.table[row][4], run.table[row][2]) << row;
-  EXPECT_EQ(run.table[0][4], kRecord2);
+  EXPECT_EQ(run.table[4], run.table[2]);
+  EXPECT_EQ(run.table[4].saveLine, kRecord2);
   EXPECT_EQ(run.saveFile, SaveFileOf({"E", kRecord2, "E", kRecord2, "E"}));
   EXPECT_EQ(CueCount(run.sounds, 2), 1);
   EXPECT_EQ(TextAt(run.screen, 18, 15, 29), TextAt(run.screen, 20, 15, 29));
@@ -55,9 +55,9 @@ TEST(CopySaveFile, AnEmptyFileEmptiesTheTarget) {
   for (int language : {1, 2}) {
     const MenuRun run =
         RunMenu(Keys({"c", "3", "Y"}), WithFile(language, {"X", "E", kRecord2, "E", "E"}));
-    EXPECT_EQ(run.table[0][3], "X");
-    EXPECT_EQ(run.table[2][3], "8");
-    EXPECT_EQ(run.table[3][3], "");
+    EXPECT_EQ(run.table[3].saveLine, "X");
+    EXPECT_EQ(run.table[3].captionColour, 8);
+    EXPECT_EQ(run.table[3].hardMark, "");
     EXPECT_EQ(run.saveFile, SaveFileOf({"X", "E", "X", "E", "E"}));
     EXPECT_EQ(RowText(run.screen, 19).substr(14), language == 1 ? "Empty." : "Vacío.");
     EXPECT_EQ(run.screen.cell(19, 15).fg, 8);
@@ -91,14 +91,14 @@ TEST_P(CopyRefused, BringsBackTheTargetPrompt) {
   EXPECT_EQ(TextAt(run.screen, 18, 15, 29),
             c.language == 1 ? "COPY TO WHERE? [1,2,3,4,5]   " : "¿COPIAR A DONDE? [1,2,3,4,5] ");
   EXPECT_EQ(run.screen.cell(18, 15).fg, 12);
-  EXPECT_EQ(run.table[0][4], kRecord4);
+  EXPECT_EQ(run.table[4].saveLine, kRecord4);
   EXPECT_EQ(CueCount(run.sounds, 2), 0);
   EXPECT_EQ(run.saveFile, setup.saveFile) << "the dialogue has not ended yet";
 
   // A second target, confirmed, still copies.
   const MenuRun then = RunMenu(Keys({"Down", "C", "4", c.no, "5", "Y"}), setup);
-  EXPECT_EQ(then.table[0][4], kRecord4);
-  EXPECT_EQ(then.table[0][5], kRecord2);
+  EXPECT_EQ(then.table[4].saveLine, kRecord4);
+  EXPECT_EQ(then.table[5].saveLine, kRecord2);
   EXPECT_EQ(then.saveFile, SaveFileOf({"E", kRecord2, "E", kRecord4, kRecord2}));
 }
 
@@ -130,7 +130,7 @@ TEST(DeleteSaveFile, ARefusalStillRewritesTheFileAndRedrawsTheCaptions) {
                                 WithFile(1, {"E", kRecord2, "E", kRecord4, "E", "sixth"}));
     EXPECT_EQ(run.saveFile, SaveFileOf({"E", kRecord2, "E", kRecord4, "E"})) << no;
     EXPECT_EQ(RowText(run.screen, 18), "   ► FILE 2 :  50 %") << no;
-    EXPECT_EQ(run.table[0][2], kRecord2);
+    EXPECT_EQ(run.table[2].saveLine, kRecord2);
     EXPECT_EQ(CueCount(run.sounds, 16), 0);
   }
 }
@@ -149,10 +149,10 @@ TEST_P(YesKey, DeleteEmptiesTheEntryWithCue16) {
   const YesCase& c = GetParam();
   const MenuRun run = RunMenu(Keys({"Down", "Down", "Down", "Delete", c.yes}),
                               WithFile(c.language, {"E", kRecord2, "E", kRecord4, "E"}));
-  EXPECT_EQ(run.table[0][4], "E");
-  EXPECT_EQ(run.table[1][4], c.language == 1 ? "Empty." : "Vac\xA1o.");
-  EXPECT_EQ(run.table[2][4], "8");
-  EXPECT_EQ(run.table[3][4], "");
+  EXPECT_EQ(run.table[4].saveLine, "E");
+  EXPECT_EQ(run.table[4].caption, c.language == 1 ? "Empty." : "Vac\xA1o.");
+  EXPECT_EQ(run.table[4].captionColour, 8);
+  EXPECT_EQ(run.table[4].hardMark, "");
   EXPECT_EQ(run.saveFile, SaveFileOf({"E", kRecord2, "E", "E", "E"}));
   EXPECT_EQ(TextAt(run.screen, 20, 15, 29),
             std::string(c.language == 1 ? "Empty." : "Vacío.") + std::string(23, ' '));

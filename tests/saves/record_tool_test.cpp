@@ -26,8 +26,8 @@ TEST(RecordTool, PutsARecordIntoASlotThatTheProgramLoads) {
             0)
       << t.folder.read("err.txt");
   ASSERT_EQ(t.run(BuildSlotSummaries).detail, "");
-  EXPECT_EQ(t.program.slotSummary[1][3], " 50 % (Hard)");
-  EXPECT_EQ(t.program.slotSummary[0][1], "E");
+  EXPECT_EQ(t.program.slotSummary[3].caption, " 50 % (Hard)");
+  EXPECT_EQ(t.program.slotSummary[1].saveLine, "E");
   t.program.menuChoice = 3;
   ASSERT_EQ(t.run(LoadSavedGame).detail, "");
   const GameState& g = t.program.game;

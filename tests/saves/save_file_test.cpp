@@ -32,7 +32,7 @@ struct Summaries {
   }
   explicit Summaries(const std::string& file, int language = 1)
       : Summaries(file.c_str(), language) {}
-  const std::string& row(int r, int slot) const { return t.program.slotSummary[r][slot]; }
+  const SlotSummary& slot(int n) const { return t.program.slotSummary[n]; }
   TestProgram t;
   RunResult result;
 };
@@ -44,10 +44,10 @@ TEST(SlotSummaries, NoSaveFileOrAnEmptyOneGivesFiveEmptySlots) {
       ASSERT_EQ(s.result.detail, "");
       EXPECT_EQ(s.t.folder.read(kSaveFileName), kFiveEmpty);
       for (int slot = 1; slot <= 5; ++slot) {
-        EXPECT_EQ(s.row(0, slot), "E");
-        EXPECT_EQ(s.row(1, slot), language == 1 ? "Empty." : Cp437("Vacío."));
-        EXPECT_EQ(s.row(2, slot), "8");
-        EXPECT_EQ(s.row(3, slot), "");
+        EXPECT_EQ(s.slot(slot).saveLine, "E");
+        EXPECT_EQ(s.slot(slot).caption, language == 1 ? "Empty." : Cp437("Vacío."));
+        EXPECT_EQ(s.slot(slot).captionColour, 8);
+        EXPECT_EQ(s.slot(slot).hardMark, "");
       }
     }
   }
@@ -59,12 +59,12 @@ TEST(SlotSummaries, AnyOneCharacterIsAnEmptySlotAndTheFileIsNotRewritten) {
   Summaries s(file);
   ASSERT_EQ(s.result.detail, "");
   EXPECT_EQ(s.t.folder.read(kSaveFileName), file);
-  EXPECT_EQ(s.row(0, 1), "X");
-  EXPECT_EQ(s.row(1, 1), "Empty.");
-  EXPECT_EQ(s.row(0, 4), " ");
-  EXPECT_EQ(s.row(2, 4), "8");
-  EXPECT_EQ(s.row(0, 2), record);
-  EXPECT_EQ(s.row(0, 5), record);
+  EXPECT_EQ(s.slot(1).saveLine, "X");
+  EXPECT_EQ(s.slot(1).caption, "Empty.");
+  EXPECT_EQ(s.slot(4).saveLine, " ");
+  EXPECT_EQ(s.slot(4).captionColour, 8);
+  EXPECT_EQ(s.slot(2).saveLine, record);
+  EXPECT_EQ(s.slot(5).saveLine, record);
 }
 
 TEST(SlotSummaries, TheCaptionIsTheCompletionPercentage) {
@@ -75,9 +75,9 @@ TEST(SlotSummaries, TheCaptionIsTheCompletionPercentage) {
                {160, " 50 %"}, {319, " 99 %"}, {320, "100 %"}};
   for (const auto& c : cases) {
     Summaries s(SaveFileOf({"E", "E", ComposeSaveRecord(StateWithFlags(c.flags)), "E", "E"}));
-    EXPECT_EQ(s.row(1, 3), c.caption) << c.flags << " flags";
-    EXPECT_EQ(s.row(2, 3), "14");
-    EXPECT_EQ(s.row(3, 3), "0");
+    EXPECT_EQ(s.slot(3).caption, c.caption) << c.flags << " flags";
+    EXPECT_EQ(s.slot(3).captionColour, 14);
+    EXPECT_EQ(s.slot(3).hardMark, "0");
   }
 }
 
@@ -87,7 +87,7 @@ TEST(SlotSummaries, OnlyTheFirst320FlagDigitsCount) {
   std::string record = ComposeSaveRecord(StateWithFlags(0));
   record[45] = static_cast<char>(0xFF);
   Summaries s(SaveFileOf({record, "E", "E", "E", "E"}));
-  EXPECT_EQ(s.row(1, 1), "  1 %");
+  EXPECT_EQ(s.slot(1).caption, "  1 %");
 }
 
 TEST(SlotSummaries, HardModeIsMarkedInTheChosenLanguage) {
@@ -104,8 +104,8 @@ TEST(SlotSummaries, HardModeIsMarkedInTheChosenLanguage) {
     std::string record = ComposeSaveRecord(StateWithFlags(160));
     record[72] = c.at73;
     Summaries s(SaveFileOf({"E", "E", "E", "E", record}), c.language);
-    EXPECT_EQ(s.row(1, 5), c.caption) << c.at73;
-    EXPECT_EQ(s.row(3, 5), std::string(1, c.at73));
+    EXPECT_EQ(s.slot(5).caption, c.caption) << c.at73;
+    EXPECT_EQ(s.slot(5).hardMark, std::string(1, c.at73));
   }
 }
 
@@ -115,7 +115,7 @@ TEST(SlotSummaries, ARecordWithBadValuesStillGetsACaption) {
   record.replace(46, 21, std::string(21, '!'));
   Summaries s(SaveFileOf({"E", record, "E", "E", "E"}));
   ASSERT_EQ(s.result.detail, "");
-  EXPECT_EQ(s.row(1, 2), " 10 %");
+  EXPECT_EQ(s.slot(2).caption, " 10 %");
 }
 
 // Every line of a wrong length, and a file that ends before its fifth line, stops the program
