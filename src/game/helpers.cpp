@@ -18,4 +18,22 @@ std::string IntToStr(long n) {
   return std::to_string(n);
 }
 
+long Val(std::string_view text) {
+  long value = 0;
+  int sign = 1;
+  bool started = false;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (!started && (c == '-' || c == '+')) {
+      sign = c == '-' ? -1 : 1;
+      started = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    started = true;
+  }
+  return sign * value;
+}
+
 }  // namespace qm

@@ -113,12 +113,6 @@ int MenuCursorColumn(const Program& p) {
   return p.language == 1 ? 4 : 1;
 }
 
-void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437) {
-  SetColor(p, colour);
-  Locate(p, row, col);
-  PrintText(p, cp437);
-}
-
 std::string NextMenuKey(Program& p) {
   MenuMelodyStep(p);
   return UpperCase(PollKey(p));

@@ -8,6 +8,7 @@
 
 #include "game/cursor_mark.h"
 #include "game/program.h"
+#include "game/write_at.h"
 
 namespace qm {
 
@@ -34,8 +35,6 @@ constexpr std::size_t Cp437Length(std::string_view utf8) {
 
 // The column of the cursor mark: 4 in English, 1 in Spanish.
 int MenuCursorColumn(const Program& p);
-// Writes code page 437 text at (row, col) in the colour given.
-void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437);
 // One step of the melody, then one poll of the keyboard; the key in upper case ("" for none).
 std::string NextMenuKey(Program& p);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/write_at.h"
 #include "menus/logo.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -112,15 +113,9 @@ void DrawShadow(Program& p) {
   FillBox(p, 210, 58, 218, 165, kShadow);
 }
 
-void WriteAt(Program& p, int row, int col, int colour, std::string_view cp437) {
-  SetColor(p, colour);
-  Locate(p, row, col);
-  PrintLine(p, cp437);
-}
-
 void DrawBanner(Program& p) {
-  WriteAt(p, 23, 13, 12, "Kelvane Entertainment");
-  WriteAt(p, 22, 9, 15, "Dramwell Inc.");
+  WriteLineAt(p, 23, 13, 12, "Kelvane Entertainment");
+  WriteLineAt(p, 22, 9, 15, "Dramwell Inc.");
 }
 
 // 100 rests with a poll after each. True when a key cut the wait short.
@@ -148,7 +143,8 @@ void ShowLogoScreen(Program& p) {
 
 void ShowPresentationScreen(Program& p) {
   ClearScreen(p);
-  WriteAt(p, 14, 5, 9, Say(p, "  TAVO soft proudly presents:", "TAVO soft con orgullo presenta:"));
+  WriteLineAt(p, 14, 5, 9,
+              Say(p, "  TAVO soft proudly presents:", "TAVO soft con orgullo presenta:"));
   for (const FigurePart& part : kFigure)
     DrawMacro(p, StartAt(part.x, part.y) + std::string(part.body));
   WaitOrKey(p);

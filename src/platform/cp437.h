@@ -26,4 +26,11 @@ std::string Cp437(std::string_view utf8);
 // Converts code page 437 bytes to UTF-8, codes below 32 shown as their pictographs.
 std::string Utf8FromCp437(std::string_view cp437);
 
+// ASCII upper case, as the era's UCASE$ made it: code page 437 letters above 127 unchanged.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Whether two texts differ at most in the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/draw_internal.h"
 #include "platform/machine.h"
 
 namespace qm {
@@ -43,12 +44,6 @@ void NextRow(Display& d) {
   }
 }
 
-void CheckColour(int colour, const char* what) {
-  if (colour < 0 || colour > 15)
-    throw PlatformError(std::string("Illegal function call: ") + what + " colour " +
-                        std::to_string(colour));
-}
-
 }  // namespace
 
 // SetTextMode always gives a cleared text screen in colour 7 on 0 with the cursor home, even
@@ -76,15 +71,13 @@ void ClearScreen(Machine& m) {
 }
 
 void SetColor(Machine& m, int foreground) {
-  CheckColour(foreground, "foreground");
-  m.display.fg = static_cast<std::uint8_t>(foreground);
+  m.display.fg = ColourArgument(foreground, "foreground");
 }
 
 void SetColor(Machine& m, int foreground, int background) {
-  CheckColour(foreground, "foreground");
-  CheckColour(background, "background");
-  m.display.fg = static_cast<std::uint8_t>(foreground);
-  m.display.bg = static_cast<std::uint8_t>(background);
+  const std::uint8_t fg = ColourArgument(foreground, "foreground");
+  m.display.bg = ColourArgument(background, "background");
+  m.display.fg = fg;
 }
 
 void Locate(Machine& m, int row, int col) {

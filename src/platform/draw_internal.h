@@ -12,7 +12,7 @@ namespace qm {
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour);
 // Fills the 4-connected region around (x, y) of pixels not of colour border.
 void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border);
-// A colour argument: 0-15, else a PlatformError naming the operation.
+// A colour argument: 0-15, else a PlatformError naming the operation (or what the colour is).
 std::uint8_t ColourArgument(int colour, const char* operation);
 
 }  // namespace qm

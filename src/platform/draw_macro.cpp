@@ -1,9 +1,9 @@
 // The drawing-macro interpreter: a string of one-letter commands moving and drawing with the pen.
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/draw_internal.h"
 #include "platform/machine.h"
@@ -34,7 +34,7 @@ class MacroRun {
       while (pos_ < s_.size() && IsSeparator(s_[pos_])) ++pos_;
       if (pos_ >= s_.size()) return;
       start_ = pos_;
-      command(static_cast<char>(std::toupper(static_cast<unsigned char>(s_[pos_++]))));
+      command(AsciiUpper(s_[pos_++]));
     }
   }
 
@@ -181,7 +181,7 @@ class MacroRun {
         d_.macroAngleDeg = 90 * numberIn(0, 3, false);
         return;
       case 'T':
-        if (pos_ >= s_.size() || std::toupper(static_cast<unsigned char>(s_[pos_])) != 'A') {
+        if (pos_ >= s_.size() || AsciiUpper(s_[pos_]) != 'A') {
           if (pos_ < s_.size()) ++pos_;
           fail();
         }

@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 
@@ -53,13 +53,6 @@ std::string ShownName(std::string_view dosName) {
     dosName.remove_prefix(2);
   }
   return std::string(dosName);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool Exists(const fs::path& path) {

@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace qm {
@@ -29,8 +30,7 @@ void FlushKeys(Machine& m) {
 }
 
 std::string UpperCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) c = AsciiUpper(c);
   return s;
 }
 

@@ -25,7 +25,11 @@ struct KeyPress {
 namespace scan {
 inline constexpr char kUp = 'H', kDown = 'P', kLeft = 'K', kRight = 'M', kDelete = 'S';
 inline constexpr char kHome = 'G', kEnd = 'O', kPageUp = 'I', kPageDown = 'Q', kInsert = 'R';
-inline constexpr char kF1 = ';';  // F1-F10 are ';' to 'D'
+// Function key n (1-12): F1-F10 are ';' to 'D', F11 and F12 the codes 0x85 and 0x86.
+constexpr char FunctionKey(int n) {
+  return n <= 10 ? static_cast<char>(';' + (n - 1)) : static_cast<char>(0x85 + (n - 11));
+}
+static_assert(FunctionKey(1) == ';' && FunctionKey(10) == 'D');
 }  // namespace scan
 
 class Keyboard {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/error.h"
 
 namespace qm {
@@ -18,9 +19,6 @@ constexpr int kHighestNote = 83;  // B of octave 6
 // A whole note lasts 240/T seconds.
 constexpr double kWholeNoteSampleTempo = 240.0 * kSampleRateHz;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool Ignored(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ';';
 }
@@ -35,9 +33,9 @@ class MacroReader {
     start_ = pos_;
     return pos_ < macro_.size();
   }
-  char take() { return pos_ < macro_.size() ? Upper(macro_[pos_++]) : '\0'; }
+  char take() { return pos_ < macro_.size() ? AsciiUpper(macro_[pos_++]) : '\0'; }
   bool takeIf(char c) {
-    if (pos_ < macro_.size() && Upper(macro_[pos_]) == c) {
+    if (pos_ < macro_.size() && AsciiUpper(macro_[pos_]) == c) {
       ++pos_;
       return true;
     }

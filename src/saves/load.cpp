@@ -25,19 +25,6 @@ int FieldNumber(Program& p, const std::string& record, const RecordField& field,
   return value;
 }
 
-// The stored check sum: the decimal number its digits make, read as the era's VAL read a
-// number: blanks are skipped, leading zeros ignored, and reading stops at any other character.
-long StoredCheckSum(const std::string& record) {
-  long sum = 0;
-  for (int i = 0; i < kCheckSumDigits; ++i) {
-    const char c = record[static_cast<std::size_t>(kCheckSumPos - 1 + i)];
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
-    sum = sum * 10 + (c - '0');
-  }
-  return sum;
-}
-
 }  // namespace
 
 void LoadSavedGame(Program& p) {
@@ -66,7 +53,9 @@ void LoadSavedGame(Program& p) {
   }
   SetStateFromNumbers(g, numbers, lowBit);
 
-  if (StoredCheckSum(record) != RecordCheckSum(g)) SaveCorruptFatal(p);
+  // The stored check sum is read as the era's VAL reads a number.
+  const long stored = Val(std::string_view(record).substr(kCheckSumPos - 1, kCheckSumDigits));
+  if (stored != RecordCheckSum(g)) SaveCorruptFatal(p);
   g.entryValue = 40;
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/cursor_mark.h"
 #include "game/viewer_keys.h"
+#include "game/write_at.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sound/cues.h"
@@ -19,12 +20,6 @@ static_assert(kReturnRow == kNumberRow + 1);  // as ReadNumberRowKey takes it
 constexpr int kMarkColumn = 4;
 constexpr int kLabelColumn = 5;
 constexpr int kNumberColumn = 22;
-
-void WriteLineAt(Program& p, int row, int col, int colour, std::string_view cp437) {
-  SetColor(p, colour);
-  Locate(p, row, col);
-  PrintLine(p, cp437);
-}
 
 void WriteLabels(Program& p) {
   WriteLineAt(p, 2, kLabelColumn, 14, Say(p, "SOUND TEST:", "PRUEBA DE SONIDO:"));

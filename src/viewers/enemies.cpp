@@ -49,15 +49,8 @@ constexpr std::array<Enemy, kEnemyCount> kEnemies{{
 }};
 // clang-format on
 
-constexpr int kBoxFirstRow = 14;
-constexpr int kBoxLastRow = 23;
-constexpr int kBoxLastColumn = 40;
-constexpr int kTextColour = 15;
-
-// Rows 14-23 blanked, 40 blanks each from column 1.
-void ClearEnemyText(Program& p) {
-  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 1, 40);
-}
+// The description's box: rows 14-23, columns 1-40, cleared whole at a page break.
+constexpr PassageBox kEnemyBox{14, 23, 1, 40, 1, false};
 
 }  // namespace
 
@@ -103,32 +96,7 @@ void ShowEnemy(Program& p, int n) {
 }
 
 void ShowEnemyText(Program& p, int passage) {
-  FlushKeys(p);
-  const std::string text = ReadScriptPassage(p, passage);
-  SetColor(p, kTextColour);
-  ClearEnemyText(p);
-  int row = kBoxFirstRow;
-  int column = 1;
-  bool typing = true;
-  for (const char c : text) {
-    if (!PollKey(p).empty()) typing = false;
-    if (c == '*') {
-      column = 1;
-      ++row;
-    } else if (c == '/') {
-      WaitAtPageBreak(p, kBoxLastRow, kBoxLastColumn);
-      row = kBoxFirstRow;
-      column = 1;
-      typing = true;
-      ClearEnemyText(p);
-    } else {
-      PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
-      if (typing) PlayCue(p, kCueTyping);
-      ++column;
-    }
-  }
-  WaitAtPassageEnd(p);
-  ClearEnemyText(p);
+  TypeOutPassage(p, passage, kEnemyBox, true);
 }
 
 }  // namespace qm

@@ -1,7 +1,5 @@
 #include "viewers/script_display.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "game/helpers.h"
@@ -17,10 +15,10 @@ namespace {
 
 constexpr int kScriptFile = 1;
 constexpr int kTextColour = 15;
-constexpr int kBoxFirstRow = 1;
-constexpr int kBoxLastRow = 3;
-constexpr int kBoxFirstColumn = 6;
-constexpr int kBoxLastColumn = 40;
+
+// The script display's box: rows 1-3, the text from column 6; a page break clears from column
+// 5, so that the portrait in columns 1-4 stays.
+constexpr PassageBox kScriptBox{1, 3, 6, 40, 5, true};
 
 // The portrait area at the top left, under text columns 1-4 of rows 1-3, that ">" erases.
 struct PixelBox {
@@ -32,38 +30,14 @@ constexpr PixelBox kPortraitBox{0, 0, 31, 22};
 constexpr int kSpeakerPortraitsBelow = 15;
 constexpr int kLateSpeakerPortrait = 41;
 
-// The number of a portrait marker's two characters, read as the era's VAL read them: blanks
-// skipped, an optional sign, then the digits up to the first other character (0 when none).
-int MarkerNumber(std::string_view digits) {
-  int value = 0;
-  int sign = 1;
-  bool started = false;
-  for (char c : digits) {
-    if (c == ' ') continue;
-    if (!started && (c == '-' || c == '+')) {
-      sign = c == '-' ? -1 : 1;
-      started = true;
-      continue;
-    }
-    if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    value = value * 10 + (c - '0');
-    started = true;
-  }
-  return sign * value;
-}
-
 bool ShownAsPortrait(int portrait) {
   return portrait < kSpeakerPortraitsBelow || portrait == kLateSpeakerPortrait;
 }
 
-// Rows 1-3 blanked from column 1, which also erases the portrait area.
-void ClearScriptRows(Program& p) {
-  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 1, 40);
-}
-
-// The text box blanked from column 5, the portrait left standing.
-void ClearTextBox(Program& p) {
-  BlankTextRows(p, kBoxFirstRow, kBoxLastRow, 5, 36);
+// The box's rows blanked from column 1 (which also erases the portrait area), or from the
+// column where a page's clearing starts.
+void ClearBox(Program& p, const PassageBox& box, int fromColumn) {
+  BlankTextRows(p, box.firstRow, box.lastRow, fromColumn, box.lastColumn - fromColumn + 1);
 }
 
 }  // namespace
@@ -95,41 +69,45 @@ std::string ReadScriptPassage(Program& p, int n) {
 }
 
 void ShowScriptLine(Program& p, int n) {
+  TypeOutPassage(p, n, kScriptBox, p.scriptDelay == 1);
+}
+
+void TypeOutPassage(Program& p, int n, const PassageBox& box, bool sound) {
   FlushKeys(p);
   const std::string passage = ReadScriptPassage(p, n);
   SetColor(p, kTextColour);
-  ClearScriptRows(p);
-  int row = kBoxFirstRow;
-  int column = kBoxFirstColumn;
+  ClearBox(p, box, 1);
+  int row = box.firstRow;
+  int column = box.firstColumn;
   bool typing = true;
   for (std::size_t i = 0; i < passage.size(); ++i) {
     if (!PollKey(p).empty()) typing = false;
     const char c = passage[i];
-    if (c == '<') {
+    if (box.portraitMarkers && c == '<') {
       if (p.scriptPortraits == 1) {
-        const int portrait = MarkerNumber(std::string_view(passage).substr(i + 1, 2));
+        const int portrait = static_cast<int>(Val(std::string_view(passage).substr(i + 1, 2)));
         if (ShownAsPortrait(portrait)) DrawPortrait(p, portrait);
       }
       i += 2;
-    } else if (c == '>') {
+    } else if (box.portraitMarkers && c == '>') {
       FillBox(p, kPortraitBox.x1, kPortraitBox.y1, kPortraitBox.x2, kPortraitBox.y2, 0);
     } else if (c == '*') {
-      column = kBoxFirstColumn;
+      column = box.firstColumn;
       ++row;
     } else if (c == '/') {
-      WaitAtPageBreak(p, kBoxLastRow, kBoxLastColumn);
-      row = kBoxFirstRow;
-      column = kBoxFirstColumn;
+      WaitAtPageBreak(p, box.lastRow, box.lastColumn);
+      row = box.firstRow;
+      column = box.firstColumn;
       typing = true;
-      ClearTextBox(p);
+      ClearBox(p, box, box.pageColumn);
     } else {
-      PrintInBox(p, row, column, c, kBoxLastRow, kBoxLastColumn);
-      if (typing && p.scriptDelay == 1) PlayCue(p, kCueTyping);
+      PrintInBox(p, row, column, c, box.lastRow, box.lastColumn);
+      if (typing && sound) PlayCue(p, kCueTyping);
       ++column;
     }
   }
   WaitAtPassageEnd(p);
-  ClearScriptRows(p);
+  ClearBox(p, box, 1);
 }
 
 }  // namespace qm

@@ -35,5 +35,17 @@ TEST(IntToStr, WritesTheDecimalDigitsWithoutBlanks) {
   for (const auto& c : cases) EXPECT_EQ(IntToStr(c.n), c.text);
 }
 
+// The era's VAL: blanks anywhere are skipped, one sign may lead, and the first other character
+// ends the number.
+TEST(Val, ReadsANumberAsTheEraDid) {
+  const struct {
+    const char* text;
+    long value;
+  } cases[] = {{"12", 12},   {"07", 7},  {" 1 2", 12},  {"+7", 7},    {"-3", -3},
+               {" - 3", -3}, {"4x5", 4}, {"x5", 0},     {"", 0},      {"  ", 0},
+               {"+-1", 0},   {"1-2", 1}, {"00042", 42}, {"9 99", 999}};
+  for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.value) << "\"" << c.text << "\"";
+}
+
 }  // namespace
 }  // namespace qm

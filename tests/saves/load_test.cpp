@@ -198,6 +198,15 @@ TEST(LoadSavedGame, ReadsTheStoredCheckSumAsANumber) {
     changed.replace(67, 5, c.stored);
     EXPECT_EQ(LoadRecord(changed).refused(), !c.accepted) << "\"" << c.stored << "\"";
   }
+  // A leading sign is read as VAL reads it: "+" keeps the number, "-" makes it negative.
+  if (digits.size() <= 4) {
+    const std::string zeros(4 - digits.size(), '0');
+    for (const Case& c : {Case{"+" + zeros + digits, true}, Case{"-" + zeros + digits, false}}) {
+      std::string changed = record;
+      changed.replace(67, 5, c.stored);
+      EXPECT_EQ(LoadRecord(changed).refused(), !c.accepted) << "\"" << c.stored << "\"";
+    }
+  }
 }
 
 // What the slot's line is in the file decides: any length but 73 and a file that has lost the

@@ -42,15 +42,6 @@ std::string_view FirstWord(std::string_view s, std::string_view& rest) {
   return s.substr(0, end);
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 struct NamedKey {
   std::string_view name;
   KeyPress key;
@@ -73,18 +64,18 @@ const std::array<NamedKey, 27>& NamedKeys() {
       {"PageUp", KeyPress::Extended(scan::kPageUp)},
       {"PageDown", KeyPress::Extended(scan::kPageDown)},
       {"Insert", KeyPress::Extended(scan::kInsert)},
-      {"F1", KeyPress::Extended(';')},
-      {"F2", KeyPress::Extended('<')},
-      {"F3", KeyPress::Extended('=')},
-      {"F4", KeyPress::Extended('>')},
-      {"F5", KeyPress::Extended('?')},
-      {"F6", KeyPress::Extended('@')},
-      {"F7", KeyPress::Extended('A')},
-      {"F8", KeyPress::Extended('B')},
-      {"F9", KeyPress::Extended('C')},
-      {"F10", KeyPress::Extended('D')},
-      {"F11", KeyPress::Extended(static_cast<char>(0x85))},
-      {"F12", KeyPress::Extended(static_cast<char>(0x86))},
+      {"F1", KeyPress::Extended(scan::FunctionKey(1))},
+      {"F2", KeyPress::Extended(scan::FunctionKey(2))},
+      {"F3", KeyPress::Extended(scan::FunctionKey(3))},
+      {"F4", KeyPress::Extended(scan::FunctionKey(4))},
+      {"F5", KeyPress::Extended(scan::FunctionKey(5))},
+      {"F6", KeyPress::Extended(scan::FunctionKey(6))},
+      {"F7", KeyPress::Extended(scan::FunctionKey(7))},
+      {"F8", KeyPress::Extended(scan::FunctionKey(8))},
+      {"F9", KeyPress::Extended(scan::FunctionKey(9))},
+      {"F10", KeyPress::Extended(scan::FunctionKey(10))},
+      {"F11", KeyPress::Extended(scan::FunctionKey(11))},
+      {"F12", KeyPress::Extended(scan::FunctionKey(12))},
   }};
   return keys;
 }
@@ -133,7 +124,7 @@ void ParseFileName(int line, std::string_view rest, std::string_view extension, 
   std::string_view name = FirstWord(CutComment(rest), after);
   if (!Trim(after).empty()) Bad(line, "a file name may not hold blanks");
   if (name.size() <= extension.size() ||
-      !SameLetters(name.substr(name.size() - extension.size()), extension))
+      !SameIgnoringCase(name.substr(name.size() - extension.size()), extension))
     Bad(line, "the file name must end in " + std::string(extension));
   step.text = std::string(name);
 }
@@ -203,7 +194,7 @@ std::optional<std::uint64_t> ParseSeconds(std::string_view text) {
 
 std::optional<KeyPress> KeyFromName(std::string_view name) {
   for (const NamedKey& k : NamedKeys())
-    if (SameLetters(name, k.name)) return k.key;
+    if (SameIgnoringCase(name, k.name)) return k.key;
   std::string ch;
   if (TryCp437FromUtf8(name, ch) && ch.size() == 1)
     return KeyPress::Char(static_cast<std::uint8_t>(ch[0]));

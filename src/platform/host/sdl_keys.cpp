@@ -44,6 +44,9 @@ SdlKeyMeaning KeypadNavigation(SDL_Keycode key) {
 
 SdlKeyMeaning MeaningOfKeyDown(SDL_Keycode key, std::uint16_t modifiers, bool repeat) {
   const bool alt = (modifiers & KMOD_ALT) != 0;
+  // F1-F11 (F12 is the screenshot); SDL numbers them in a row.
+  static_assert(SDLK_F11 - SDLK_F1 == 10);
+  if (key >= SDLK_F1 && key <= SDLK_F11) return Extended(scan::FunctionKey(1 + key - SDLK_F1));
   switch (key) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
@@ -78,28 +81,6 @@ SdlKeyMeaning MeaningOfKeyDown(SDL_Keycode key, std::uint16_t modifiers, bool re
       return Extended(scan::kPageDown);
     case SDLK_INSERT:
       return Extended(scan::kInsert);
-    case SDLK_F1:
-      return Extended(';');
-    case SDLK_F2:
-      return Extended('<');
-    case SDLK_F3:
-      return Extended('=');
-    case SDLK_F4:
-      return Extended('>');
-    case SDLK_F5:
-      return Extended('?');
-    case SDLK_F6:
-      return Extended('@');
-    case SDLK_F7:
-      return Extended('A');
-    case SDLK_F8:
-      return Extended('B');
-    case SDLK_F9:
-      return Extended('C');
-    case SDLK_F10:
-      return Extended('D');
-    case SDLK_F11:
-      return Extended(static_cast<char>(0x85));
     case SDLK_F12:
       return repeat ? SdlKeyMeaning{} : SdlKeyMeaning{SdlKeyMeaning::Action::Screenshot, {}};
     default:
