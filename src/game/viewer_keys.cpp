@@ -19,15 +19,11 @@ NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int cou
     if (selectedRow == numberRow) number = NextWrapped(number, count);
     return NumberRowKey::kLeftOrRight;
   }
-  if (key == kKeyUp) {
-    if (selectedRow == returnRow) MoveCursorMark(p, selectedRow, numberRow, markColumn);
-  } else if (key == kKeyDown) {
-    if (selectedRow == numberRow) MoveCursorMark(p, selectedRow, returnRow, markColumn);
-  } else if (key == kKeyEscape) {
-    return NumberRowKey::kLeave;
-  } else if (key == kKeyEnter) {
+  if (MoveCursorMarkByKey(p, key, selectedRow, numberRow, returnRow, markColumn))
+    return NumberRowKey::kOther;
+  if (key == kKeyEscape) return NumberRowKey::kLeave;
+  if (key == kKeyEnter)
     return selectedRow == returnRow ? NumberRowKey::kLeave : NumberRowKey::kEnterOnNumber;
-  }
   return NumberRowKey::kOther;
 }
 

@@ -65,11 +65,8 @@ int ExtrasMenu(Program& p) {
   WriteCursorMark(p, row, MenuCursorColumn(p));
   for (;;) {
     const std::string key = NextMenuKey(p);
-    if (key == kKeyUp) {
-      if (row > kFirstMenuRow) MoveCursorMark(p, row, row - 1, MenuCursorColumn(p));
-    } else if (key == kKeyDown) {
-      if (row < kBackRow) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
-    } else if (key == kKeyEscape || (key == kKeyEnter && row == kBackRow)) {
+    if (MoveCursorMarkByKey(p, key, row, kFirstMenuRow, kBackRow, MenuCursorColumn(p))) continue;
+    if (key == kKeyEscape || (key == kKeyEnter && row == kBackRow)) {
       break;
     } else if (key == kKeyEnter) {
       if (IsOpen(p, ExtraOnRow(row))) {

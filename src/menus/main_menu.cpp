@@ -89,11 +89,8 @@ int MenuKeyLoop(Program& p) {
   const bool extras = p.extrasAvailable == 1;
   for (;;) {
     const std::string key = NextMenuKey(p);
-    if (key == kKeyUp) {
-      if (row > kFirstMenuRow) MoveCursorMark(p, row, row - 1, MenuCursorColumn(p));
-    } else if (key == kKeyDown) {
-      if (row < ExitRow(p)) MoveCursorMark(p, row, row + 1, MenuCursorColumn(p));
-    } else if (key == kKeyEnter) {
+    if (MoveCursorMarkByKey(p, key, row, kFirstMenuRow, ExitRow(p), MenuCursorColumn(p))) continue;
+    if (key == kKeyEnter) {
       if (extras && row == kExtrasRow) return ExtrasMenu(p);
       // EXIT GAME is choice 6 on either row.
       const int chosen = row == ExitRow(p) ? kExtrasRow : row;

@@ -96,10 +96,8 @@ void ScriptViewer(Program& p) {
       if (selectedRow == kLineRow) passage = NextWrapped(passage, kLastPassage);
       ToggleOption(p, selectedRow);
       DrawValues(p, passage);
-    } else if (key == kKeyUp) {
-      if (selectedRow > kLineRow) MoveCursorMark(p, selectedRow, selectedRow - 1, kMarkColumn);
-    } else if (key == kKeyDown) {
-      if (selectedRow < kReturnRow) MoveCursorMark(p, selectedRow, selectedRow + 1, kMarkColumn);
+    } else if (MoveCursorMarkByKey(p, key, selectedRow, kLineRow, kReturnRow, kMarkColumn)) {
+      continue;
     } else if (key == kKeyEscape) {
       break;
     } else if (key == kKeyEnter) {

@@ -122,11 +122,8 @@ void TilesetViewer(Program& p) {
   DrawList(p, selectedRow);
   for (;;) {
     const std::string key = UpperCase(PollKey(p));
-    if (key == kKeyUp) {
-      if (selectedRow > kFirstRow) MoveCursorMark(p, selectedRow, selectedRow - 1, kMarkColumn);
-    } else if (key == kKeyDown) {
-      if (selectedRow < kReturnRow) MoveCursorMark(p, selectedRow, selectedRow + 1, kMarkColumn);
-    } else if (key == kKeyEscape) {
+    if (MoveCursorMarkByKey(p, key, selectedRow, kFirstRow, kReturnRow, kMarkColumn)) continue;
+    if (key == kKeyEscape) {
       break;
     } else if (key == kKeyEnter) {
       if (selectedRow == kReturnRow) break;
