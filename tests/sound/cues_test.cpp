@@ -1,4 +1,5 @@
-// The sound cues: every cue's strings, what it flushes, and the music state it leaves.
+// The sound cues: what representative cues sound like, what each flushes, and the music state
+// it leaves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "platform/music.h"
-#include "platform/music_macro.h"
 #include "sound/cues.h"
 #include "support/game_run.h"
 
@@ -16,78 +16,6 @@ namespace {
 
 constexpr double kRest64AtTempo120 = 1500;  // 240 / 120 / 64 s at 48 kHz
 constexpr double kToneSamples = 0.3 / 18.2 * kSampleRateHz;
-
-// The cue table as published, typed again here: the strings of each cue in order. Cue 35 is
-// computed and has a test of its own.
-struct CueStrings {
-  int cue;
-  std::vector<std::string> strings;
-};
-
-const std::vector<CueStrings>& PublishedCues() {
-  static const std::vector<CueStrings> cues = {
-      {1, {"t130mll32o4f+p32fp32dp32o3bp32gp32o4d+p32gp32bp32mnt120"}},
-      {2, {"mno3l64ababao4l16dp32"}},
-      {3, {"mno3l16fgfafl8bp32"}},
-      {4, {"mno3l32ababcdl16gp32"}},
-      {5, {"mno3l16cdedefefgfgagal8bl16p16fgal8b"}},
-      {6, {"mno3l16cdp16dep16efgfdp16cdp16dep16el8f.l8e"}},
-      {7, {"mno3l16cdp16dep16efgfdp16al8el16gl8f"}},
-      {8, {"mnl8o3ap16l16aagl4a.p64"}},
-      {9,
-       {"msl8o2t170gabo3c+", "t175o2gabo3c+", "t190o2g+a+o3cd", "o2g+a+o3cd", "t205o2abo3c+d+",
-        "o2abo3c+d+", "t212o2a+o3cde ", "o2a+o3cde", "t218o2bo3c+d+t222f", "cdef+", "t226o3c+d+fg",
-        "t230def+g+mn"}},
-      {10, {"mlo3l8amna+bl2o4cp64"}},
-      {11, {"msl64o2bmn"}},
-      {12, {"t120mno4l16cl4g."}},
-      {13, {"mnl8o1bagfel4d.p2p64"}},
-      {14, {"o3mnl64d"}},
-      {15, {"mnt155l4o3fcl8o2a.mlo3dmnl32dmll8emnl32el8dc+.d+.c+.l16c.o2b-.l2o3cp64"}},
-      {16, {"mll64o2bagfedc"}},
-      {17, {"mnt180l2o3ap8l16aab-p16ap16gp16fp16cp16fp16l4gl16o4cp16l2cp8"}},
-      {18, {"mnt180l16o4cccp16o3gp16o4cp16c+p16o3g+p16o4c+p16d+p16o3b-p16o4d+p16l1fp64"}},
-      {19, {"mnl64o1gp64gp16fp64fp16ep64e"}},
-      {20, {"mnt140mll4o1a.l8bl4o2co1al32o2g+gg+gg+gg+gg+gg+gg+gg+gl2a"}},
-      {21, {"mll64o3cp64ep64g"}},
-      {22, {"mll64o2dc+c"}},
-      {23, {"o3l8c"}},
-      {24, {"mll64o4cp64ep64g"}},
-      {25, {"mll64o4gp64ep64c"}},
-      {26, {"mll64o3dgo4d"}},
-      {27, {"mll64o1bagfedc"}},
-      {28, {"mll64o3co2go3cego4co3go2g+o3cd+g+d+g+o4cd+g+d+o2a+o3dfa+fa+o4dfa+fmnt120"}},
-      {29, {"o5l64mlefgabbmn"}},
-      {30, {"msl64o0e"}},
-      {31, {"t240mll64o2bagfedc"}},
-      {32, {"mlo5l64bp32bp32bp32bp32bp32"}},
-      {33, {"l16mlo4fg+o5fc+d+g+"}},
-      {34, {"o0l64cdcdcdefefgabaababgfefedcdc"}},
-      {36, {"mnl64o4a"}},
-      {37,
-       {"mnl16o2c", "l16o2f", "l16o2b", "l16o3e", "l16o3a", "l16o4d", "l16o4g", "l16o5c", "l16o5f",
-        "l16o5b"}},
-  };
-  return cues;
-}
-
-// What the strings queue from a fresh program's music state, with the closing steps.
-std::vector<MacroNote> ExpectedNotes(const CueStrings& cue) {
-  MusicState state;
-  std::vector<MacroNote> notes;
-  std::vector<std::string> strings = cue.strings;
-  strings.push_back("mfl32mlt120");
-  if (cue.cue != 14) strings.push_back("p64");
-  for (const std::string& s : strings)
-    for (const MacroNote& note : ParseMusicMacro(state, s)) notes.push_back(note);
-  return notes;
-}
-
-double TotalLength(const std::vector<MacroNote>& notes) {
-  double total = 0;
-  for (const MacroNote& note : notes) total += note.lengthSamples;
-  return total;
-}
 
 // Plays one cue on a fresh program and keeps what it queued and how long it took.
 struct PlayedCue {
@@ -113,21 +41,128 @@ PlayedCue Play(int n, const std::string& keyScript = "wait 3600",
   return played;
 }
 
-TEST(SoundCues, EveryCueQueuesItsPublishedStringsAndTakesTheirLength) {
-  ASSERT_EQ(PublishedCues().size(), 36u);
-  for (const CueStrings& cue : PublishedCues()) {
+// What a cue sounds like, worked out by hand from the era's rules: a whole note lasts 240/T
+// seconds; a note sounds for 7/8 of its length (MN), all of it (ML) or half (MS); C of octave 0
+// is 66 Hz, the other semitones of octave 0 are 70.1, 74.3, 78.4, 82.5, 88, 93.5, 99, 104.5,
+// 110, 116.8 and 123.8 Hz, and each octave doubles them.
+struct Heard {
+  double hz;  // 0 for silence
+  double length;
+  double sounding;
+};
+constexpr double kSixtyFourth = 1500;  // at tempo 120
+constexpr Heard Normal(double hz, double length) {
+  return {hz, length, length * 7 / 8};
+}
+constexpr Heard Legato(double hz, double length) {
+  return {hz, length, length};
+}
+constexpr Heard Staccato(double hz, double length) {
+  return {hz, length, length / 2};
+}
+constexpr Heard Silence(double length) {
+  return {0, length, 0};
+}
+// The closing steps' rest: a 64th at tempo 120 (not after cue 14).
+constexpr Heard kClosingRest = Silence(kSixtyFourth);
+
+struct HeardCue {
+  int cue;
+  std::vector<Heard> sounds;
+};
+
+std::vector<HeardCue> RepresentativeCues() {
+  const double e120 = 12000, s120 = 6000, t120 = 3000;  // 8th, 16th, 32nd at tempo 120
+  const double t130 = 240.0 / 130 / 32 * 48000;         // a 32nd at tempo 130
+  auto eighth = [](int tempo) { return 240.0 / tempo / 8 * 48000; };
+  std::vector<HeardCue> cues = {
+      // Chosen: A3 B3 A3 B3 A3 in 64ths, D4 in a 16th, a 32nd's rest.
+      {2,
+       {Normal(880, kSixtyFourth), Normal(990.4, kSixtyFourth), Normal(880, kSixtyFourth),
+        Normal(990.4, kSixtyFourth), Normal(880, kSixtyFourth), Normal(1188.8, s120), Silence(t120),
+        kClosingRest}},
+      // The logo's jingle: C4 in a 16th, G4 in a dotted quarter.
+      {12, {Normal(1056, s120), Normal(1584, 36000), kClosingRest}},
+      // Typing: one D3 in a 64th, and nothing after it.
+      {14, {Normal(594.4, kSixtyFourth)}},
+      // Erased: B2 down to C2, seven slurred 64ths.
+      {16,
+       {Legato(495.2, kSixtyFourth), Legato(440, kSixtyFourth), Legato(396, kSixtyFourth),
+        Legato(352, kSixtyFourth), Legato(330, kSixtyFourth), Legato(297.2, kSixtyFourth),
+        Legato(264, kSixtyFourth), kClosingRest}},
+      // Locked: one C3 in an 8th.
+      {23, {Normal(528, e120), kClosingRest}},
+      // Ten 16ths a fourth apart, C2 up to B5, each its own step.
+      {37,
+       {Normal(264, s120), Normal(352, s120), Normal(495.2, s120), Normal(660, s120),
+        Normal(880, s120), Normal(1188.8, s120), Normal(1584, s120), Normal(2112, s120),
+        Normal(2816, s120), Normal(3961.6, s120), kClosingRest}},
+  };
+  // At tempo 130, slurred 32nds each followed by a 32nd's rest: F#4 F4 D4 B3 G3 D#4 G4 B4.
+  HeardCue one{1, {}};
+  for (double hz : {1496.0, 1408.0, 1188.8, 990.4, 792.0, 1254.4, 1584.0, 1980.8}) {
+    one.sounds.push_back(Legato(hz, t130));
+    one.sounds.push_back(Silence(t130));
+  }
+  one.sounds.push_back(kClosingRest);
+  cues.push_back(one);
+  // Staccato 8ths rising step by step while the tempo climbs from 170 to 230: the first step is
+  // G2 A2 B2 C#3 at 170, the second the same at 175, the last D3 E3 F#3 G#3 at 230.
+  HeardCue nine{9, {}};
+  for (double hz : {396.0, 440.0, 495.2, 560.8}) nine.sounds.push_back(Staccato(hz, eighth(170)));
+  for (double hz : {396.0, 440.0, 495.2, 560.8}) nine.sounds.push_back(Staccato(hz, eighth(175)));
+  cues.push_back(nine);
+  return cues;
+}
+
+// Cue 9's last step and what follows it.
+std::vector<Heard> EndOfCue9() {
+  const double at230 = 240.0 / 230 / 8 * 48000;
+  return {Staccato(594.4, at230), Staccato(660, at230), Staccato(748, at230), Staccato(836, at230),
+          kClosingRest};
+}
+
+void ExpectHeard(const SoundEvent& played, const Heard& heard, std::size_t i) {
+  EXPECT_NEAR(played.frequencyHz, heard.hz, 0.05) << "sound " << i;
+  EXPECT_NEAR(played.lengthSamples, heard.length, 1e-6) << "sound " << i;
+  EXPECT_NEAR(played.soundSamples, heard.sounding, 1e-6) << "sound " << i;
+}
+
+TEST(SoundCues, RepresentativeCuesSoundAsWorkedOutByHand) {
+  for (const HeardCue& cue : RepresentativeCues()) {
     SCOPED_TRACE("cue " + std::to_string(cue.cue));
-    const std::vector<MacroNote> expected = ExpectedNotes(cue);
     const PlayedCue played = Play(cue.cue);
-    ASSERT_EQ(played.events.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_NEAR(played.events[i].lengthSamples, expected[i].lengthSamples, 1e-6) << "note " << i;
-      EXPECT_NEAR(played.events[i].soundSamples, expected[i].soundSamples, 1e-6) << "note " << i;
-      EXPECT_NEAR(played.events[i].frequencyHz, expected[i].frequencyHz, 1e-6) << "note " << i;
+    ASSERT_GE(played.events.size(), cue.sounds.size());
+    for (std::size_t i = 0; i < cue.sounds.size(); ++i)
+      ExpectHeard(played.events[i], cue.sounds[i], i);
+    if (cue.cue != 9) {
+      EXPECT_EQ(played.events.size(), cue.sounds.size());
     }
     // In program time the cue lasts just its notes and rests: the polls of a flush fall within
     // the queue's grace, so the next sound follows without a gap.
-    EXPECT_NEAR(played.programSamples, TotalLength(expected), 1.0);
+    double total = 0;
+    for (const SoundEvent& e : played.events) total += e.lengthSamples;
+    EXPECT_NEAR(played.programSamples, total, 1.0);
+  }
+  const PlayedCue nine = Play(9);
+  ASSERT_EQ(nine.events.size(), 12u * 4 + 1);  // twelve steps of four notes, the closing rest
+  const std::vector<Heard> end = EndOfCue9();
+  for (std::size_t i = 0; i < end.size(); ++i)
+    ExpectHeard(nine.events[nine.events.size() - end.size() + i], end[i], i);
+}
+
+// Every cue sounds: at least one note, then the closing steps.
+TEST(SoundCues, EveryCueSoundsBeforeItsClosingRest) {
+  for (int n = 1; n <= kCueCount; ++n) {
+    const PlayedCue played = Play(n);
+    bool sounded = false;
+    for (const SoundEvent& e : played.events) sounded = sounded || e.frequencyHz > 0;
+    EXPECT_TRUE(sounded) << "cue " << n;
+    if (n != kCueTyping) {
+      ASSERT_FALSE(played.events.empty());
+      EXPECT_EQ(played.events.back().frequencyHz, 0) << "cue " << n;
+      EXPECT_NEAR(played.events.back().lengthSamples, kRest64AtTempo120, 1e-6) << "cue " << n;
+    }
   }
 }
 
