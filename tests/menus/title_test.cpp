@@ -40,7 +40,7 @@ class WatchingHost final : public Host {
 
 // What is seen at one poll.
 struct PollView {
-  std::size_t sounds;        // sounds queued so far
+  double seconds;            // program time
   bool dividingLineStarted;  // (104, 103) white
   bool firstHalfStarted;     // the first top-left line, (104, 51), drawn
   bool secondHalfStarted;    // the first second-half line's end (105, 102) drawn
@@ -83,8 +83,8 @@ TitleRun RunTitle(const std::string& keys, int language = 1, bool keyWaitingAtSt
   TitleRun run;
   host.onPoll = [&] {
     const Screen& s = p.display.screen;
-    run.polls.push_back({p.music.recorded.size(), s.pixel(104, 103) == 15, s.pixel(104, 51) == 12,
-                         s.pixel(105, 102) == 12, ShowsPresentation(s)});
+    run.polls.push_back({host.inner.programSeconds(), s.pixel(104, 103) == 15,
+                         s.pixel(104, 51) == 12, s.pixel(105, 102) == 12, ShowsPresentation(s)});
     if (!run.logo && p.music.recorded.size() > 320 && !ShowsPresentation(s)) run.logo = s;
   };
   run.result = RunOperation(p, TitleSequence);
@@ -116,36 +116,24 @@ TEST(TitleSequence, TheFirstScreenPauses320TimesAtTempo255InItsFourParts) {
   // polls between the rests take no time of their own.
   EXPECT_NEAR(run.sounds[320].startSample, 320 * kRest64AtTempo255, 1.0);
 
-  // Each part: how many polls (one per pixel, point pair or line set) and rests it has. Poll 0 is
-  // the flush at the start.
-  struct Part {
-    const char* name;
-    std::size_t polls;
-    std::size_t rests;
+  // Each part takes the time of its rests: the frame 214 (one after every second pixel), the
+  // dividing lines 54, each half of the quadrants 26. A part is first seen at the poll after its
+  // first step, which comes after that step's rest when the step has one.
+  const double rest = kRest64AtTempo255 / kSampleRateHz;
+  const double poll = 0.0001;
+  auto firstSeen = [&run](bool PollView::*seen) {
+    for (const PollView& view : run.polls)
+      if (view.*seen) return view.seconds;
+    return -1.0;
   };
-  const Part parts[] = {{"frame", 428, 214},
-                        {"dividing lines", 108, 54},
-                        {"first halves", 52, 26},
-                        {"second halves", 51, 26}};
-  std::size_t first = 1;
-  for (const Part& part : parts) {
-    const std::size_t last = first + part.polls - 1;
-    ASSERT_LT(last, run.polls.size());
-    EXPECT_EQ(run.polls[last].sounds - run.polls[first - 1].sounds, part.rests) << part.name;
-    first = last + 1;
-  }
-  // The parts start where the polls say.
-  auto firstPollWith = [&run](bool PollView::*seen) {
-    for (std::size_t i = 0; i < run.polls.size(); ++i)
-      if (run.polls[i].*seen) return i;
-    return run.polls.size();
-  };
-  EXPECT_EQ(firstPollWith(&PollView::dividingLineStarted), 429u);
-  EXPECT_EQ(firstPollWith(&PollView::firstHalfStarted), 537u);
-  EXPECT_EQ(firstPollWith(&PollView::secondHalfStarted), 589u);
-  // The flush after the jingle comes next, then the two waits of 100 rests at tempo 120.
-  EXPECT_EQ(run.polls[640].sounds, 323u);
-  EXPECT_EQ(run.polls.size(), 841u);
+  EXPECT_NEAR(firstSeen(&PollView::dividingLineStarted), (214 + 1) * rest, poll);
+  EXPECT_NEAR(firstSeen(&PollView::firstHalfStarted), (214 + 54) * rest, 2 * poll);
+  EXPECT_NEAR(firstSeen(&PollView::secondHalfStarted), (214 + 54 + 26 + 1) * rest, poll);
+  // After the jingle (a 16th and a dotted quarter at tempo 120, and the closing rest) come the
+  // flush and the two waits of 100 rests at tempo 120: the sequence ends at about 11.86 s.
+  const double jingle = (6000 + 36000 + kRest64AtTempo120) / kSampleRateHz;
+  const double waits = 200 * kRest64AtTempo120 / kSampleRateHz;
+  EXPECT_NEAR(run.seconds, 320 * rest + jingle + waits, 0.001);
   EXPECT_EQ(run.Count(kRest64AtTempo120), 201);  // with the jingle's closing rest
   EXPECT_EQ(run.sounds.size(), 523u);
   EXPECT_EQ(run.music.tempo, 120);
