@@ -89,7 +89,7 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
       }
     }
     pages << "typing cues " << test::TypingCues(t.program) << "\n";
-    test::ExpectGolden("launcher/goldens/introduction-" + language.name + ".txt", pages.str());
+    test::ExpectGolden("launcher", "introduction-" + language.name + ".txt", pages.str());
 
     const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
     ASSERT_EQ(lines.size(), 341u);

@@ -54,7 +54,7 @@ TEST_P(MenuList, ShowsItsRowsColumnsAndColours) {
   setup.saveFile = SaveFileOf({"E", UsedRecord(160), "E", UsedRecord(320, true), "X"});
   const MenuRun run = RunMenu("wait 1\n", setup);
   EXPECT_EQ(run.result.kind, ProgramEnd::Kind::HostStopped);
-  ExpectGolden(std::string("menus/goldens/") + c.golden, Grid(run.screen, 13, 28));
+  ExpectGolden("menus", c.golden, Grid(run.screen, 13, 28));
 
   const int cursorCol = c.language == 1 ? 4 : 1;
   const int itemCol = c.language == 1 ? 6 : 3;

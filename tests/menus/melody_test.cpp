@@ -83,7 +83,7 @@ TEST(MenuMelody, OneRoundIs320TimedSymbolsIn20Seconds) {
   std::string notes;
   for (std::size_t i = 0; i < events.size(); ++i)
     notes += NoteName(events[i]) + ((i + 1) % 16 == 0 ? "\n" : " ");
-  ExpectGolden("menus/goldens/melody_round.txt", notes);
+  ExpectGolden("menus", "melody_round.txt", notes);
 }
 
 TEST(MenuMelody, TheSecondRoundRepeatsTheFirst) {

@@ -53,9 +53,8 @@ TEST(SoundTestScreen, ShowsItsLabelsInBothLanguages) {
     const SoundTestRun run = RunSoundTest("wait 0.01", language);
     ASSERT_TRUE(StillRunning(run)) << run.result.detail;
     ASSERT_EQ(run.screen.mode(), ScreenMode::Low);
-    test::ExpectGolden(
-        language == 1 ? "sound/sound_test_english.txt" : "sound/sound_test_spanish.txt",
-        run.screen.gridUtf8());
+    test::ExpectGolden("sound", language == 1 ? "sound_test_english.txt" : "sound_test_spanish.txt",
+                       run.screen.gridUtf8());
     const Screen& s = run.screen;
     EXPECT_EQ(s.cell(2, 5).fg, 14);
     EXPECT_EQ(s.cell(4, 5).fg, 15);
@@ -67,31 +66,13 @@ TEST(SoundTestScreen, ShowsItsLabelsInBothLanguages) {
   }
 }
 
-TEST(SoundTestScreen, KeysMoveTheNumberAndTheMark) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    std::string number;  // the field after them
-    int markRow;
-  };
-  const Case cases[] = {
-      {"left on 1 wraps to 37", "key Left", " 37    ", 4},
-      {"right on 37 wraps to 1", "key Left\nkey Right", " 1     ", 4},
-      {"right counts up", "key Right\nkey Right", " 3     ", 4},
-      {"left and right on row 5 change nothing", "key Down\nkey Left\nkey Right\nkey Left",
-       " 1     ", 5},
-      {"up on row 4 stays", "key Up", " 1     ", 4},
-      {"down on row 5 stays", "key Down\nkey Down", " 1     ", 5},
-      {"down then up", "key Down\nkey Up", " 1     ", 4},
-      {"other keys are ignored", "key x\nkey Delete\nkey Space", " 1     ", 4},
-      {"enter on row 4 plays and stays", "key Enter\nwait 1\nkey Right", " 2     ", 4},
-  };
-  for (const Case& c : cases) {
-    const SoundTestRun run = RunSoundTest("wait 0.01\n" + c.keys + "\nwait 2");
-    ASSERT_TRUE(StillRunning(run)) << c.name << ": " << run.result.detail;
-    EXPECT_EQ(NumberField(run.screen), c.number) << c.name;
-    EXPECT_EQ(MarkRow(run.screen), c.markRow) << c.name;
-  }
+// After a cue the number and the mark are where they were. (The keys the sound test shares with
+// the other viewers: tests/game/viewer_keys_test.cpp.)
+TEST(SoundTestScreen, KeepsTheNumberAndTheMarkAfterACue) {
+  const SoundTestRun run = RunSoundTest("wait 0.01\nkey Enter\nwait 1\nkey Right\nwait 2");
+  ASSERT_TRUE(StillRunning(run)) << run.result.detail;
+  EXPECT_EQ(NumberField(run.screen), " 2     ");
+  EXPECT_EQ(MarkRow(run.screen), 4);
 }
 
 TEST(SoundTestScreen, TheThreeBlanksWipeTheDigitsOfALongerNumber) {
@@ -102,28 +83,11 @@ TEST(SoundTestScreen, TheThreeBlanksWipeTheDigitsOfALongerNumber) {
   EXPECT_EQ(NumberField(run.screen), " 9     ");
 }
 
-TEST(SoundTestScreen, EscapeLeavesFromEitherRowAndEnterOnlyFromRow5) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    bool leaves;
-  };
-  const Case cases[] = {
-      {"escape on row 4", "key Escape", true},
-      {"escape on row 5", "key Down\nkey Escape", true},
-      {"enter on row 5", "key Down\nkey Enter", true},
-      {"enter on row 4", "key Enter", false},
-  };
-  for (const Case& c : cases) {
-    const SoundTestRun run = RunSoundTest("wait 0.01\n" + c.keys + "\nwait 2");
-    EXPECT_EQ(Returned(run), c.leaves) << c.name << ": " << run.result.detail;
-    if (c.leaves) {
-      EXPECT_EQ(run.screen.mode(), ScreenMode::High) << c.name;
-      EXPECT_EQ(run.screen.gridUtf8(), std::string(30, '\n')) << c.name << ": not cleared";
-    } else {
-      EXPECT_EQ(run.screen.mode(), ScreenMode::Low) << c.name;
-    }
-  }
+TEST(SoundTestScreen, LeavesOnACleanScreen) {
+  const SoundTestRun run = RunSoundTest("wait 0.01\nkey Down\nkey Enter\nwait 2");
+  ASSERT_TRUE(Returned(run)) << run.result.detail;
+  EXPECT_EQ(run.screen.mode(), ScreenMode::High);
+  EXPECT_EQ(run.screen.gridUtf8(), std::string(30, '\n')) << "not cleared";
 }
 
 TEST(SoundTestScreen, EnterOnCue35PlaysTheWholeSweepAndLosesTheKeysPressedMeanwhile) {

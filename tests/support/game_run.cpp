@@ -76,7 +76,9 @@ RunResult TestProgram::run(const std::function<void(Program&)>& operation) {
   return RunOperation(program, operation);
 }
 
-void ExpectGolden(const std::string& relativePath, const std::string& actual) {
+void ExpectGolden(const std::string& testFolder, const std::string& name,
+                  const std::string& actual) {
+  const std::string relativePath = testFolder + "/goldens/" + name;
   fs::path path = fs::path(QM_TEST_DIR) / relativePath;
   const char* update = std::getenv("QM_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {

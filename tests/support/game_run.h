@@ -58,8 +58,9 @@ struct TestProgram {
   RunResult run(const std::function<void(Program&)>& operation);
 };
 
-// Compares text with the golden file tests/<relativePath>; with QM_UPDATE_GOLDENS=1 in the
-// environment the golden is rewritten instead.
-void ExpectGolden(const std::string& relativePath, const std::string& actual);
+// Compares text with the golden file tests/<testFolder>/goldens/<name> (the goldens stand beside
+// their tests); with QM_UPDATE_GOLDENS=1 in the environment the golden is rewritten instead.
+void ExpectGolden(const std::string& testFolder, const std::string& name,
+                  const std::string& actual);
 
 }  // namespace qm::test

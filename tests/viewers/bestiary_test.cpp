@@ -41,39 +41,20 @@ std::string Field(const std::string& name) {
   return name + std::string(20 - name.size(), ' ');
 }
 
-TEST(Bestiary, StepsThroughTheEnemiesByName) {
-  struct Case {
-    std::string keys;
-    std::string name;
-    int markRow;
-  };
-  const Case cases[] = {
-      {"", "ROACHA", 16},
-      {"key Left\n", "SHADOW DRAGON", 16},
-      {"key Left\nkey Right\n", "ROACHA", 16},
-      {Repeat("key Right\nwait 0.01\n", 28), "SHADOW DRAGON", 16},
-      {Repeat("key Right\nwait 0.01\n", 29), "ROACHA", 16},
-      {"key Right\nkey Left\n", "ROACHA", 16},  // the longer name leaves no trace
-      {"key Down\nkey Left\nkey Right\nkey Right\n", "ROACHA", 17},
-      {"key Down\nkey Down\n", "ROACHA", 17},
-      {"key Up\n", "ROACHA", 16},
-      {"key Down\nkey Up\nkey Right\n", "RED ROACHA", 16},
-      {"key a\nkey A\nkey 1\n", "ROACHA", 16},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Screenful b(c.keys + "wait 1\n");
-    EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
-    EXPECT_EQ(b.nameField(), Field(c.name));
-    EXPECT_EQ(b.screen().cell(16, 18).fg, 14);
-    ExpectMarkOn(b.screen(), c.markRow, 16, 17);
-  }
+// The name stands in yellow in its 20-column field, blanked first, so a longer name before it
+// leaves no trace. (The keys it shares with the other viewers: tests/game/viewer_keys_test.cpp.)
+TEST(Bestiary, WritesTheNameOverALongerOne) {
+  Screenful b("key Right\nkey Left\nwait 1\n");
+  EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);
+  EXPECT_EQ(b.nameField(), Field("ROACHA"));
+  EXPECT_EQ(b.screen().cell(16, 18).fg, 14);
+  ExpectMarkOn(b.screen(), 16, 16, 17);
 }
 
 TEST(Bestiary, DrawsTheMenuBesideTwoFramedPanelsInSpanish) {
   Screenful b("key Left\nwait 1\n", 2);
   b.open();
-  test::ExpectGolden("viewers/bestiary_es.txt", b.screen().gridUtf8());
+  test::ExpectGolden("viewers", "bestiary_es.txt", b.screen().gridUtf8());
   const Screen& s = b.screen();
   const int bevel[8] = {0, 8, 7, 15, 15, 7, 8, 0};
   for (int k = 0; k < 8; ++k) {
@@ -87,16 +68,11 @@ TEST(Bestiary, DrawsTheMenuBesideTwoFramedPanelsInSpanish) {
   EXPECT_EQ(s.pixel(240, 50), 0);
 }
 
-TEST(Bestiary, LeavesWithEscapeOrFromTheWayBack) {
-  for (const std::string& keys :
-       {std::string("key Escape\n"), std::string("key Down\nkey Escape\n"),
-        std::string("key Down\nkey Enter\n")}) {
-    SCOPED_TRACE(keys);
-    Screenful b(keys + "wait 1\n");
-    ExpectReturned(b.open());
-    EXPECT_EQ(b.screen().mode(), ScreenMode::High);
-    EXPECT_EQ(b.screen().rowText(16), std::string(80, ' '));
-  }
+TEST(Bestiary, LeavesOnACleanScreen) {
+  Screenful b("key Down\nkey Enter\nwait 1\n");
+  ExpectReturned(b.open());
+  EXPECT_EQ(b.screen().mode(), ScreenMode::High);
+  EXPECT_EQ(b.screen().rowText(16), std::string(80, ' '));
 }
 
 // A key pressed with the Enter that opens a card is discarded before the description is typed,

@@ -33,31 +33,14 @@ struct Viewer : test::TestProgram {
   std::string numberField() const { return screen().rowText(4).substr(18, 8); }
 };
 
-TEST(GraphicViewer, StepsThroughTheEntriesByNumber) {
-  struct Case {
-    std::string keys;
-    std::string field;
-    int markRow;
-  };
-  const Case cases[] = {
-      {"", " 1      ", 4},
-      {"key Left\n", " 43     ", 4},
-      {"key Left\nkey Right\n", " 1      ", 4},
-      {Repeat("key Right\nwait 0.01\n", 9) + "key Left\n", " 9      ", 4},
-      {"key Down\nkey Left\nkey Right\n", " 1      ", 5},
-      {"key Down\nkey Down\n", " 1      ", 5},
-      {"key Up\nkey Right\n", " 2      ", 4},
-      {"key Down\nkey Up\nkey Left\n", " 43     ", 4},
-      {"key a\nkey 7\n", " 1      ", 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Viewer v(c.keys + "wait 1\n");
-    EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
-    EXPECT_EQ(v.numberField(), c.field);
-    EXPECT_EQ(v.screen().cell(4, 20).fg, 14);
-    ExpectMarkOn(v.screen(), c.markRow, 4, 5);
-  }
+// The number stands in yellow from column 19, and its blanks wipe a longer number's digits.
+// (The keys it shares with the other viewers: tests/game/viewer_keys_test.cpp.)
+TEST(GraphicViewer, WritesTheNumberOverALongerOne) {
+  Viewer v(Repeat("key Right\nwait 0.01\n", 9) + "key Left\nwait 1\n");
+  EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);
+  EXPECT_EQ(v.numberField(), " 9      ");
+  EXPECT_EQ(v.screen().cell(4, 20).fg, 14);
+  ExpectMarkOn(v.screen(), 4, 4, 5);
 }
 
 TEST(GraphicViewer, DrawsItsLabelsInSpanish) {
@@ -94,16 +77,11 @@ TEST(GraphicViewer, ComesBackWithTheSameEntryAfterShowingIt) {
   EXPECT_EQ(s.pixel(106, 100), 0);
 }
 
-TEST(GraphicViewer, LeavesWithEscapeOrFromTheWayBack) {
-  for (const std::string& keys :
-       {std::string("key Escape\n"), std::string("key Down\nkey Escape\n"),
-        std::string("key Down\nkey Enter\n"),
-        std::string("key Enter\nwait 1\nkey Escape\nwait 1\nkey Escape\n")}) {
-    SCOPED_TRACE(keys);
-    Viewer v(keys + "wait 1\n");
-    ExpectReturned(v.open());
-    EXPECT_EQ(v.screen().mode(), ScreenMode::High);
-  }
+// Escape after an entry's key leaves as from the first screen.
+TEST(GraphicViewer, LeavesAfterShowingAnEntry) {
+  Viewer v("key Enter\nwait 1\nkey Escape\nwait 1\nkey Escape\nwait 1\n");
+  ExpectReturned(v.open());
+  EXPECT_EQ(v.screen().mode(), ScreenMode::High);
 }
 
 }  // namespace

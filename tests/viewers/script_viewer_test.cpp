@@ -46,12 +46,9 @@ TEST(ScriptViewer, StepsThroughThePassagesAndRows) {
     std::string number;  // from column 16
     int markRow;
   };
+  // The line number's own keys: tests/game/viewer_keys_test.cpp.
   const Case cases[] = {
       {"", " 1     ", 7},
-      {"key Left\n", " 519   ", 7},
-      {"key Left\nkey Right\n", " 1     ", 7},
-      {"key Right\nkey Right\n", " 3     ", 7},
-      {"key Up\n", " 1     ", 7},
       {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\n", " 1     ", 10},
       {"key Down\nkey Down\nkey Down\nkey Left\nkey Right\n", " 1     ", 10},
       {"key Down\nkey Down\nkey Up\n", " 1     ", 8},
@@ -153,9 +150,8 @@ TEST(ScriptViewer, ClearsTheLockedMessageWithTheNextPassage) {
 }
 
 TEST(ScriptViewer, LeavesWithEscapeOrFromTheWayBack) {
-  for (const std::string& keys :
-       {std::string("key Escape\n"), std::string("key Down\nkey Down\nkey Escape\n"),
-        std::string("key Down\nkey Down\nkey Down\nkey Enter\n")}) {
+  for (const std::string& keys : {std::string("key Down\nkey Down\nkey Escape\n"),
+                                  std::string("key Down\nkey Down\nkey Down\nkey Enter\n")}) {
     SCOPED_TRACE(keys);
     Viewer v(keys + "wait 1\n");
     ExpectReturned(v.open());

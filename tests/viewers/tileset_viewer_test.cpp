@@ -65,7 +65,7 @@ struct Viewer : test::TestProgram {
 TEST(TilesetViewer, ListsTheFifteenTilesetsInSpanish) {
   Viewer v("wait 1\n", 2);
   v.view();
-  test::ExpectGolden("viewers/tileset_list_es.txt", v.screen().gridUtf8());
+  test::ExpectGolden("viewers", "tileset_list_es.txt", v.screen().gridUtf8());
   EXPECT_EQ(v.screen().cell(4, 4).ch, 16);
   EXPECT_EQ(v.screen().cell(4, 4).fg, 5);
 }
