@@ -27,4 +27,15 @@ NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int cou
   return NumberRowKey::kOther;
 }
 
+void NumberRowLoop(Program& p, int& selectedRow, int& number, int count, int numberRow,
+                   int markColumn, const std::function<void()>& writeNumber,
+                   const std::function<void()>& act) {
+  for (;;) {
+    const NumberRowKey key = ReadNumberRowKey(p, selectedRow, number, count, numberRow, markColumn);
+    if (key == NumberRowKey::kLeave) return;
+    if (key == NumberRowKey::kLeftOrRight) writeNumber();
+    if (key == NumberRowKey::kEnterOnNumber) act();
+  }
+}
+
 }  // namespace qm

@@ -2,6 +2,8 @@
 // number with wrap-around, Enter acts and Escape leaves.
 #pragma once
 
+#include <functional>
+
 #include "game/program.h"
 
 namespace qm {
@@ -28,5 +30,11 @@ enum class NumberRowKey {
 // row and Down on the number row move the cursor mark in column markColumn.
 NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int count, int numberRow,
                               int markColumn);
+
+// The key loop of such a viewer, until the player leaves: after Left and Right the number field
+// is written again (writeNumber); Enter on the number row acts on the number (act).
+void NumberRowLoop(Program& p, int& selectedRow, int& number, int count, int numberRow,
+                   int markColumn, const std::function<void()>& writeNumber,
+                   const std::function<void()>& act);
 
 }  // namespace qm

@@ -44,15 +44,12 @@ void SoundTest(Program& p) {
   WriteLabels(p);
   WriteCursorMark(p, row, kMarkColumn);
   WriteNumber(p, n);
-  for (;;) {
-    const NumberRowKey key = ReadNumberRowKey(p, row, n, kCueCount, kNumberRow, kMarkColumn);
-    if (key == NumberRowKey::kLeave) break;
-    if (key == NumberRowKey::kLeftOrRight) WriteNumber(p, n);
-    if (key == NumberRowKey::kEnterOnNumber) {
-      PlayCue(p, n);
-      FlushKeys(p);
-    }
-  }
+  NumberRowLoop(
+      p, row, n, kCueCount, kNumberRow, kMarkColumn, [&] { WriteNumber(p, n); },
+      [&] {
+        PlayCue(p, n);
+        FlushKeys(p);
+      });
   SetHiResMode(p);
 }
 

@@ -53,16 +53,12 @@ void Bestiary(Program& p) {
   int selectedRow = kViewRow;
   int enemy = 1;
   DrawMenu(p, selectedRow, enemy);
-  for (;;) {
-    const NumberRowKey key =
-        ReadNumberRowKey(p, selectedRow, enemy, kEnemyCount, kViewRow, kMarkColumn);
-    if (key == NumberRowKey::kLeave) break;
-    if (key == NumberRowKey::kLeftOrRight) DrawNameField(p, enemy);
-    if (key == NumberRowKey::kEnterOnNumber) {
-      ShowEnemy(p, enemy);
-      DrawMenu(p, selectedRow, enemy);
-    }
-  }
+  NumberRowLoop(
+      p, selectedRow, enemy, kEnemyCount, kViewRow, kMarkColumn, [&] { DrawNameField(p, enemy); },
+      [&] {
+        ShowEnemy(p, enemy);
+        DrawMenu(p, selectedRow, enemy);
+      });
   SetHiResMode(p);
 }
 

@@ -56,16 +56,12 @@ void GraphicViewer(Program& p) {
   int selectedRow = kViewRow;
   int entry = 1;
   DrawViewer(p, selectedRow, entry);
-  for (;;) {
-    const NumberRowKey key =
-        ReadNumberRowKey(p, selectedRow, entry, kEntryCount, kViewRow, kMarkColumn);
-    if (key == NumberRowKey::kLeave) break;
-    if (key == NumberRowKey::kLeftOrRight) DrawNumberField(p, entry);
-    if (key == NumberRowKey::kEnterOnNumber) {
-      ShowEntry(p, entry);
-      DrawViewer(p, selectedRow, entry);
-    }
-  }
+  NumberRowLoop(
+      p, selectedRow, entry, kEntryCount, kViewRow, kMarkColumn, [&] { DrawNumberField(p, entry); },
+      [&] {
+        ShowEntry(p, entry);
+        DrawViewer(p, selectedRow, entry);
+      });
   SetHiResMode(p);
 }
 
