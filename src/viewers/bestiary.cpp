@@ -5,6 +5,7 @@
 
 #include "game/cursor_mark.h"
 #include "game/viewer_keys.h"
+#include "game/write_at.h"
 #include "platform/display.h"
 #include "viewers/enemies.h"
 
@@ -27,14 +28,9 @@ void DrawNameField(Program& p, int enemy) {
 }
 
 void DrawMenu(Program& p, int selectedRow, int enemy) {
-  SetColor(p, 14);
-  Locate(p, 14, 5);
-  PrintLine(p, Say(p, "BESTIARY:", "BESTIARIO:"));
-  SetColor(p, 15);
-  Locate(p, kViewRow, 5);
-  PrintLine(p, Say(p, "VIEW ENEMY:", "VER ENEMIGO:"));
-  Locate(p, kReturnRow, 5);
-  PrintLine(p, Say(p, "RETURN", "REGRESAR"));
+  WriteLineAt(p, 14, 5, 14, Say(p, "BESTIARY:", "BESTIARIO:"));
+  WriteLineAt(p, kViewRow, 5, 15, Say(p, "VIEW ENEMY:", "VER ENEMIGO:"));
+  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
   WriteCursorMark(p, selectedRow, kMarkColumn);
   DrawNameField(p, enemy);
 }

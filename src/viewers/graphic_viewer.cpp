@@ -4,6 +4,7 @@
 
 #include "game/cursor_mark.h"
 #include "game/viewer_keys.h"
+#include "game/write_at.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "viewers/pictures.h"
@@ -27,14 +28,9 @@ void DrawNumberField(Program& p, int entry) {
 }
 
 void DrawViewer(Program& p, int selectedRow, int entry) {
-  SetColor(p, 14);
-  Locate(p, 2, 5);
-  PrintLine(p, Say(p, "GRAPHIC VIEWER:", "VISOR DE GRAFICOS:"));
-  SetColor(p, 15);
-  Locate(p, kViewRow, 5);
-  PrintLine(p, Say(p, "VIEW GRAPHIC:", "VER GRAFICO:"));
-  Locate(p, kReturnRow, 5);
-  PrintLine(p, Say(p, "RETURN", "REGRESAR"));
+  WriteLineAt(p, 2, 5, 14, Say(p, "GRAPHIC VIEWER:", "VISOR DE GRAFICOS:"));
+  WriteLineAt(p, kViewRow, 5, 15, Say(p, "VIEW GRAPHIC:", "VER GRAFICO:"));
+  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
   WriteCursorMark(p, selectedRow, kMarkColumn);
   DrawNumberField(p, entry);
 }

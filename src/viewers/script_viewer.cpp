@@ -4,6 +4,7 @@
 
 #include "game/cursor_mark.h"
 #include "game/viewer_keys.h"
+#include "game/write_at.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -27,18 +28,11 @@ std::string OptionText(const Program& p, int flag) {
 }
 
 void DrawLabels(Program& p) {
-  SetColor(p, 14);
-  Locate(p, 5, 5);
-  PrintLine(p, Say(p, "SCRIPT VIEWER:", "VISOR DE TEXTOS:"));
-  SetColor(p, 15);
-  Locate(p, kLineRow, 5);
-  PrintLine(p, Say(p, "LINE:", "LINEA:"));
-  Locate(p, kPortraitsRow, 5);
-  PrintLine(p, Say(p, "PORTRAITS:", "RETRATOS:"));
-  Locate(p, kDelayRow, 5);
-  PrintLine(p, Say(p, "DELAY:", "RETRASO:"));
-  Locate(p, kReturnRow, 5);
-  PrintLine(p, Say(p, "RETURN", "REGRESAR"));
+  WriteLineAt(p, 5, 5, 14, Say(p, "SCRIPT VIEWER:", "VISOR DE TEXTOS:"));
+  WriteLineAt(p, kLineRow, 5, 15, Say(p, "LINE:", "LINEA:"));
+  WriteLineAt(p, kPortraitsRow, 5, 15, Say(p, "PORTRAITS:", "RETRATOS:"));
+  WriteLineAt(p, kDelayRow, 5, 15, Say(p, "DELAY:", "RETRASO:"));
+  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
 }
 
 // The three blanks after the number wipe the digits of a longer number shown before.
