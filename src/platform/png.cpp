@@ -10,6 +10,14 @@
 namespace qm {
 
 void WritePng(const std::filesystem::path& path, const Screen& screen) {
+  WritePng(path, screen.width(), screen.height(), screen.pixels());
+}
+
+void WritePng(const std::filesystem::path& path, int w, int h,
+              const std::vector<std::uint8_t>& indices) {
+  if (w <= 0 || h <= 0 ||
+      indices.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    throw std::invalid_argument("a picture whose pixels do not match its size");
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write " + path.string());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -25,9 +33,8 @@ void WritePng(const std::filesystem::path& path, const Screen& screen) {
     palette[i].green = static_cast<png_byte>(kVgaPalette[i] >> 8);
     palette[i].blue = static_cast<png_byte>(kVgaPalette[i]);
   }
-  const int w = screen.width(), h = screen.height();
   std::vector<png_bytep> rows(static_cast<std::size_t>(h));
-  std::vector<png_byte> data(screen.pixels().begin(), screen.pixels().end());
+  std::vector<png_byte> data(indices.begin(), indices.end());
   for (int y = 0; y < h; ++y) rows[y] = data.data() + static_cast<std::size_t>(y) * w;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);

@@ -24,7 +24,7 @@ struct Tileset {
 };
 
 // Tileset k stands on list row k + 3 and lives in ".\DATA\" + the letter 64 + k + ".TIL".
-constexpr std::array<Tileset, 15> kTilesets{{
+constexpr std::array<Tileset, kTilesetCount> kTilesets{{
     {85, "01 - Roud Town and Castle.", "01 - Pueblo Roud y Castillo."},
     {85, "02 - Norvanian Fields and Dragon Mountain.", "02 - Campos Norvanos y Monte Dragón."},
     {85, "03 - Great Plain and Ice Shrine.", "03 - Gran Planicie y Templo de Hielo."},
@@ -45,7 +45,6 @@ constexpr std::array<Tileset, 15> kTilesets{{
 constexpr int kFirstRow = 4;
 constexpr int kReturnRow = 19;
 constexpr int kTileFile = 1;
-constexpr int kBlockWords = 66;
 constexpr int kMarkColumn = 4;
 
 void DrawList(Program& p, int selectedRow) {
@@ -63,23 +62,16 @@ void DrawList(Program& p, int selectedRow) {
   WriteCursorMark(p, selectedRow, kMarkColumn);
 }
 
-// One value line of a tileset file: a decimal integer, optionally signed, that fits a 16-bit
-// word. Anything else is a file error naming the file (as the platform names files, without the
-// leading ".\") and the line.
+// A value line that is not a word is a file error naming the file (as the platform names
+// files, without the leading ".\") and the line.
 std::int16_t ReadWord(Program& p, const std::string& fileName, long& lineNumber) {
   const std::string line = ReadLine(p, kTileFile);
   ++lineNumber;
-  std::string_view digits = line;
-  const bool plus = !digits.empty() && digits.front() == '+';
-  if (plus) digits.remove_prefix(1);
-  std::int16_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  // One sign at most: "+" is taken off above, so a sign after it is a second one.
-  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-') ||
-      error != std::errc{} || end != digits.data() + digits.size())
+  const std::optional<std::int16_t> value = ParseTileWord(line);
+  if (!value)
     throw PlatformError("Bad tile value in " + fileName.substr(2) + ", line " +
                         IntToStr(lineNumber) + ": \"" + line + "\"");
-  return value;
+  return *value;
 }
 
 // Every tile of tileset k, 16 to a screen row, each with its index to the right of its top edge.
@@ -89,10 +81,10 @@ void ShowTileset(Program& p, int k) {
   const std::string fileName = ".\\DATA\\" + std::string(1, static_cast<char>(64 + k)) + ".TIL";
   OpenForInput(p, fileName, kTileFile);
   long lineNumber = 0;
-  std::vector<std::int16_t> block(kBlockWords);
+  std::vector<std::int16_t> block(kTileBlockWords);
   int x = -40;
   int y = 0;
-  const int lastIndex = kTilesets[static_cast<std::size_t>(k - 1)].tiles - 1;
+  const int lastIndex = TilesetTileCount(k) - 1;
   for (int t = 0; t <= lastIndex; ++t) {
     ReadLine(p, kTileFile);  // the record's first line is not used
     ++lineNumber;
@@ -116,6 +108,23 @@ void ShowTileset(Program& p, int k) {
 }
 
 }  // namespace
+
+int TilesetTileCount(int k) {
+  return k >= 1 && k <= kTilesetCount ? kTilesets[static_cast<std::size_t>(k - 1)].tiles : 0;
+}
+
+std::optional<std::int16_t> ParseTileWord(std::string_view line) {
+  std::string_view digits = line;
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  std::int16_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  // One sign at most: "+" is taken off above, so a sign after it is a second one.
+  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-') ||
+      error != std::errc{} || end != digits.data() + digits.size())
+    return std::nullopt;
+  return value;
+}
 
 void TilesetViewer(Program& p) {
   int selectedRow = kFirstRow;
