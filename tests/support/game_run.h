@@ -46,6 +46,10 @@ struct GameRun {
 GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed = 1,
                 const std::filesystem::path& shotsDir = {});
 
+// Runs the map module of map code `code` in the folder the same way.
+GameRun RunModule(const GameFolder& folder, char code, const std::string& keyScript,
+                  std::uint32_t seed = 1, const std::filesystem::path& shotsDir = {});
+
 // One program on a fresh folder, for tests that drive operations directly. The key script
 // feeds the keys; when it is over the run stops (ProgramEnd HostStopped).
 struct TestProgram {
