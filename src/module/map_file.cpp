@@ -44,7 +44,6 @@ struct Legend {
   bool walkable = true;
   SpotKind spot = SpotKind::None;
   char exitTo = 0;
-  bool start = false;
 };
 
 class MapReader {
@@ -67,6 +66,9 @@ class MapReader {
         legend(words);
       } else if (words[0] == "row") {
         row(line, rows++);
+      } else if (words[0] == "start" || words[0] == "save" || words[0] == "person" ||
+                 words[0] == "sign" || words[0] == "event") {
+        spot(words);
       } else {
         fail("unknown statement \"" + words[0].substr(0, 20) + "\"");
       }
@@ -74,6 +76,12 @@ class MapReader {
     Close(p_, kMapFile);
     if (rows != kMapRows) fail(IntToStr(rows) + " rows, not " + IntToStr(kMapRows));
     if (!started_) fail("no start");
+    for (const MapSpot& s : map_.spots) {
+      MapCell& cell =
+          map_.cells[static_cast<std::size_t>(s.row)][static_cast<std::size_t>(s.column)];
+      cell.spot = s.kind;
+      if (s.kind == SpotKind::Person || s.kind == SpotKind::Sign) cell.walkable = false;
+    }
     return map_;
   }
 
@@ -138,18 +146,6 @@ class MapReader {
         l.walkable = true;
       } else if (role == "block") {
         l.walkable = false;
-      } else if (role == "person" || role == "sign") {
-        l.walkable = false;
-        l.spot = role == "person" ? SpotKind::Person : SpotKind::Sign;
-      } else if (role == "event") {
-        l.walkable = true;
-        l.spot = SpotKind::Event;
-      } else if (role == "save") {
-        l.walkable = true;
-        l.spot = SpotKind::Save;
-      } else if (role == "start") {
-        l.walkable = true;
-        l.start = true;
       } else if (role == "exit" && words.size() == 5 && words[4].size() == 1 &&
                  words[4][0] >= 'A' && words[4][0] <= 'O') {
         l.walkable = true;
@@ -160,6 +156,28 @@ class MapReader {
       }
     }
     legend_[words[1][0]] = l;
+  }
+
+  // Spots are kept until the rows are read, so that they may stand anywhere in the file.
+  void spot(const std::vector<std::string>& words) {
+    const std::optional<int> c = words.size() == 3 ? Number(words[1]) : std::nullopt;
+    const std::optional<int> r = words.size() == 3 ? Number(words[2]) : std::nullopt;
+    if (!c || !r || *c < 0 || *c >= kMapColumns || *r < 0 || *r >= kMapRows)
+      fail(words[0] + " needs a column 0-39 and a row 0-27");
+    if (words[0] == "start") {
+      if (started_) fail("a second start");
+      started_ = true;
+      map_.startColumn = *c;
+      map_.startRow = *r;
+      return;
+    }
+    const SpotKind kind = words[0] == "save"     ? SpotKind::Save
+                          : words[0] == "person" ? SpotKind::Person
+                          : words[0] == "sign"   ? SpotKind::Sign
+                                                 : SpotKind::Event;
+    for (const MapSpot& s : map_.spots)
+      if (s.column == *c && s.row == *r) fail("two spots at one place");
+    map_.spots.push_back({kind, *c, *r});
   }
 
   void row(const std::string& line, int r) {
@@ -176,15 +194,9 @@ class MapReader {
       const Legend& l = found->second;
       MapCell& cell = map_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       cell.tile = l.tile;
-      cell.walkable = l.walkable;
+      cell.walkable = cell.ground = l.walkable;
       cell.spot = l.spot;
       cell.exitTo = l.exitTo;
-      if (l.start) {
-        if (started_) fail("a second start");
-        started_ = true;
-        map_.startColumn = c;
-        map_.startRow = r;
-      }
     }
   }
 
@@ -228,21 +240,29 @@ std::vector<IndexedPassage> ReadStoryIndex(Program& p, char mapCode) {
 
 MapScreen ReadMap(Program& p, char mapCode) {
   MapScreen map = MapReader(p, mapCode).read();
-  // People, signs and events take the index's passages of their kind in reading order.
-  std::vector<IndexedPassage> index = ReadStoryIndex(p, mapCode);
+  // People, signs and events take the index's passages of their kind in the order of the file.
+  const std::vector<IndexedPassage> index = ReadStoryIndex(p, mapCode);
   for (SpotKind kind : {SpotKind::Person, SpotKind::Sign, SpotKind::Event}) {
     auto next = index.begin();
-    for (auto& row : map.cells)
-      for (MapCell& cell : row) {
-        if (cell.spot != kind) continue;
-        next = std::find_if(next, index.end(),
-                            [&](const IndexedPassage& i) { return i.kind == kind; });
-        if (next == index.end()) continue;
-        cell.passage = next->passage;
-        cell.who = next->who;
-        ++next;
-      }
+    for (const MapSpot& s : map.spots) {
+      if (s.kind != kind) continue;
+      next =
+          std::find_if(next, index.end(), [&](const IndexedPassage& i) { return i.kind == kind; });
+      if (next == index.end()) break;
+      MapCell& cell =
+          map.cells[static_cast<std::size_t>(s.row)][static_cast<std::size_t>(s.column)];
+      cell.passage = next->passage;
+      cell.who = next->who;
+      ++next;
+    }
   }
+  // A person nobody speaks for is not there.
+  for (auto& row : map.cells)
+    for (MapCell& cell : row)
+      if (cell.spot == SpotKind::Person && cell.passage == 0) {
+        cell.spot = SpotKind::None;
+        cell.walkable = cell.ground;
+      }
   return map;
 }
 

@@ -7,12 +7,17 @@
 //                                 place's name)
 //   legend C TILE [ROLE [MAP]]    the map character C stands for TILE: a tile index, a tile's
 //                                 name, or the beginning of one ("wall" for the first tile whose
-//                                 name starts "wall-"). ROLE: walk, block, person, sign, event,
-//                                 save, start, or exit (to map MAP); without one, the tile's kind
-//                                 (its name up to the first "-") says whether it can be walked on
+//                                 name starts "wall-"). ROLE: walk, block, or exit (to map MAP);
+//                                 without one, the tile's kind (its name up to the first "-")
+//                                 says whether it can be walked on
 //   row TEXT                      one of the 28 rows of 40 map characters, top to bottom
-// People, signs and events are read in the order they stand in the rows (left to right, top to
-// bottom); each takes the next passage of its kind that the story index gives the map.
+//   start C R                     where the hero appears (column 0-39, row 0-27)
+//   save C R                      the save point
+//   person C R, sign C R, event C R
+//                                 a person standing there, a sign to read, a spot where
+//                                 something happens when the hero steps on it. Each takes the
+//                                 next passage of its kind that the story index gives the map,
+//                                 in the order the statements stand in the file.
 #pragma once
 
 #include <array>
@@ -31,11 +36,17 @@ enum class SpotKind { None, Person, Sign, Event, Save, Exit };
 
 struct MapCell {
   int tile = 0;
-  bool walkable = true;
+  bool ground = true;    // whether the tile itself can be walked on
+  bool walkable = true;  // and the cell, with what stands on it
   SpotKind spot = SpotKind::None;
   char exitTo = 0;  // the map code an exit leads to
   int passage = 0;  // the passage of a person, sign or event (0 when the index gives none)
   std::string who;  // the speaker or the thing, from the story index
+};
+
+struct MapSpot {
+  SpotKind kind;
+  int column, row;
 };
 
 struct MapScreen {
@@ -43,6 +54,7 @@ struct MapScreen {
   int tileset = 1;
   std::array<std::array<MapCell, kMapColumns>, kMapRows> cells;  // [row][column]
   int startColumn = 0, startRow = 0;
+  std::vector<MapSpot> spots;  // people, signs and events in the order of the file
   std::vector<std::vector<std::int16_t>> tiles;  // the tileset's pixel blocks by index
   std::vector<std::string> tileNames;            // and the names its records carry
 };
