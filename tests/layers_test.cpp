@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // Each folder of src/ and the folders its files may include besides its own.
 const std::map<std::string, std::set<std::string>>& Layers() {
   static const std::map<std::string, std::set<std::string>> layers = {
-      {".", {"launcher", "platform", "platform/host"}},  // main.cpp
+      {".", {"launcher", "module", "game", "platform", "platform/host"}},  // the mains
+      {"module", {"viewers", "saves", "sound", "game", "platform"}},
       {"launcher", {"menus", "saves", "sound", "viewers", "game", "platform"}},
       {"menus", {"saves", "sound", "game", "platform"}},
       {"viewers", {"sound", "game", "platform"}},

@@ -1,68 +1,12 @@
 #include "launcher/run.h"
 
 #include "game/program.h"
-#include "platform/cp437.h"
 
 namespace qm {
 
-namespace {
-
-RunResult ResultOfEnd(const ProgramEnd& end) {
-  RunResult r;
-  r.kind = end.kind;
-  r.detail = end.detail;
-  r.status = end.kind == ProgramEnd::Kind::HostFailed ? 1 : 0;
-  return r;
-}
-
-RunResult ReportPlatformError(Program& p, const PlatformError& error) {
-  p.files.abandonAll();
-  RunResult r;
-  r.status = 1;
-  r.platformError = true;
-  r.detail = error.what();
-  try {
-    ShowErrorReport(p, error.what());
-  } catch (const ProgramEnd& end) {
-    if (end.kind == ProgramEnd::Kind::HostFailed) r.detail += " (then: " + end.detail + ")";
-  } catch (const PlatformError&) {
-  }
-  r.kind = ProgramEnd::Kind::Finished;
-  return r;
-}
-
-}  // namespace
-
-RunResult RunOperation(Program& p, const std::function<void(Program&)>& operation) {
-  try {
-    operation(p);
-    return RunResult{};
-  } catch (const ProgramEnd& end) {
-    return ResultOfEnd(end);
-  } catch (const PlatformError& error) {
-    return ReportPlatformError(p, error);
-  }
-}
-
 RunResult RunProgram(Host& host, const RunOptions& options) {
   Program p(host, options.gameDir, options.seed);
-  RunResult r = RunOperation(p, ProgramMain);
-  return r;
-}
-
-std::string DescribeEnd(const RunResult& r) {
-  if (r.platformError) return "error " + Utf8FromCp437(r.detail);
-  switch (r.kind) {
-    case ProgramEnd::Kind::Finished:
-      return "end";
-    case ProgramEnd::Kind::HandOff:
-      return "chain " + r.detail;
-    case ProgramEnd::Kind::HostStopped:
-      return "stopped " + r.detail;
-    case ProgramEnd::Kind::HostFailed:
-      return "failed " + r.detail;
-  }
-  return "end";
+  return RunOperation(p, ProgramMain);
 }
 
 }  // namespace qm

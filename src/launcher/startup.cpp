@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/helpers.h"
-#include "launcher/unlock_codes.h"
+#include "game/unlock_codes.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/cp437.h"
@@ -19,7 +20,12 @@ void ShowErrorReport(Machine& m, const std::string& message) {
   std::cerr << "quillmarch: " << Utf8FromCp437(message) << "\n";
   SetTextMode(m);
   ClearScreen(m);
-  PrintLine(m, message);
+  // A message of several lines (a fault told in both languages) keeps its lines.
+  for (std::size_t start = 0; start <= message.size();) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    PrintLine(m, std::string_view(message).substr(start, end - start));
+    start = end + 1;
+  }
   PrintLine(m);
   PrintLine(m, "Press any key to continue");
   FlushKeys(m);

@@ -126,6 +126,15 @@ std::optional<std::int16_t> ParseTileWord(std::string_view line) {
   return value;
 }
 
+std::string TilesetPlaceName(const Program& p, int k) {
+  if (k < 1 || k > kTilesetCount) return "";
+  const Tileset& t = kTilesets[static_cast<std::size_t>(k - 1)];
+  std::string name = Say(p, t.english, t.spanish);
+  name = name.substr(name.find(" - ") + 3);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
+}
+
 void TilesetViewer(Program& p) {
   int selectedRow = kFirstRow;
   DrawList(p, selectedRow);

@@ -21,6 +21,10 @@ int TilesetTileCount(int k);
 // word; nothing else.
 std::optional<std::int16_t> ParseTileWord(std::string_view line);
 
+// The place that tileset k (1-15) is drawn for, as the tileset list names it in the current
+// language, without its number and closing full stop ("Roud Town and Castle").
+std::string TilesetPlaceName(const Program& p, int k);
+
 void TilesetViewer(Program& p);
 
 }  // namespace qm

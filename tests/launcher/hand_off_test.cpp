@@ -1,5 +1,7 @@
 #include "launcher/hand_off.h"
 
+#include "saves/hand_off_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

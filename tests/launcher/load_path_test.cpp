@@ -10,6 +10,7 @@
 
 #include "launcher/file_lines.h"
 #include "launcher/hand_off.h"
+#include "launcher/run.h"
 #include "platform/cp437.h"
 #include "saves/record.h"
 #include "saves/save_records.h"

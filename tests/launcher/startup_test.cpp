@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "launcher/startup.h"
-#include "launcher/unlock_codes.h"
+#include "game/unlock_codes.h"
 #include "platform/cp437.h"
 #include "support/game_run.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/program.h"
-#include "launcher/run.h"
+#include "game/run.h"
 #include "platform/music.h"
 #include "platform/screen.h"
 #include "saves/save_records.h"

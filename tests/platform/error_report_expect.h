@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "launcher/run.h"
+#include "game/run.h"
 #include "support/game_run.h"
 
 namespace qm::test {

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "launcher/run.h"
+#include "module/map_module.h"
+
 namespace qm::test {
 namespace fs = std::filesystem;
 
@@ -50,20 +53,29 @@ void GameFolder::remove(const std::string& name) const {
   fs::remove(path_ / name);
 }
 
-GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
-                const fs::path& shotsDir) {
+namespace {
+GameRun RunIn(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
+              const fs::path& shotsDir, const std::function<void(Program&)>& main) {
   HeadlessHost host({keyScript, shotsDir, {}});
-  RunOptions options;
-  options.gameDir = folder.path();
-  options.seed = seed;
   GameRun run;
-  Program p(host, options.gameDir, options.seed);
-  run.result = RunOperation(p, ProgramMain);
+  Program p(host, folder.path(), seed);
+  run.result = RunOperation(p, main);
   run.endLine = DescribeEnd(run.result);
   run.programSeconds = host.programSeconds();
   run.screen = p.display.screen;
   run.audio = host.audio();
   return run;
+}
+}  // namespace
+
+GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
+                const fs::path& shotsDir) {
+  return RunIn(folder, keyScript, seed, shotsDir, ProgramMain);
+}
+
+GameRun RunModule(const GameFolder& folder, char code, const std::string& keyScript,
+                  std::uint32_t seed, const fs::path& shotsDir) {
+  return RunIn(folder, keyScript, seed, shotsDir, [code](Program& p) { MapModuleMain(p, code); });
 }
 
 TestProgram::TestProgram(const std::string& keyScript, std::uint32_t seed, int language)

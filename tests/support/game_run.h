@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/program.h"
-#include "launcher/run.h"
+#include "game/run.h"
 #include "platform/host/headless_host.h"
 
 namespace qm::test {
@@ -45,6 +45,10 @@ struct GameRun {
 // Runs the program in the folder with a key script (see README) and a fixed seed.
 GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed = 1,
                 const std::filesystem::path& shotsDir = {});
+
+// Runs the map module of map code `code` in the folder the same way.
+GameRun RunModule(const GameFolder& folder, char code, const std::string& keyScript,
+                  std::uint32_t seed = 1, const std::filesystem::path& shotsDir = {});
 
 // One program on a fresh folder, for tests that drive operations directly. The key script
 // feeds the keys; when it is over the run stops (ProgramEnd HostStopped).

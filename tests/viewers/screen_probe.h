@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/program.h"
-#include "launcher/run.h"
+#include "game/run.h"
 #include "platform/host/headless_host.h"
 #include "support/game_run.h"
 

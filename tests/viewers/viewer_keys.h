@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "launcher/run.h"
+#include "game/run.h"
 #include "platform/error.h"
 #include "platform/screen.h"
 

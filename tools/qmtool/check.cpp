@@ -14,7 +14,7 @@
 
 #include "command.h"
 #include "data_files.h"
-#include "launcher/unlock_codes.h"
+#include "game/unlock_codes.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"

@@ -1,0 +1,62 @@
+#include "game/run.h"
+
+#include "game/program.h"
+#include "platform/cp437.h"
+
+namespace qm {
+
+namespace {
+
+RunResult ResultOfEnd(const ProgramEnd& end) {
+  RunResult r;
+  r.kind = end.kind;
+  r.detail = end.detail;
+  r.status = end.kind == ProgramEnd::Kind::HostFailed ? 1 : 0;
+  return r;
+}
+
+RunResult ReportPlatformError(Program& p, const PlatformError& error) {
+  p.files.abandonAll();
+  RunResult r;
+  r.status = 1;
+  r.platformError = true;
+  r.detail = error.what();
+  try {
+    ShowErrorReport(p, error.what());
+  } catch (const ProgramEnd& end) {
+    if (end.kind == ProgramEnd::Kind::HostFailed) r.detail += " (then: " + end.detail + ")";
+  } catch (const PlatformError&) {
+  }
+  r.kind = ProgramEnd::Kind::Finished;
+  return r;
+}
+
+}  // namespace
+
+RunResult RunOperation(Program& p, const std::function<void(Program&)>& operation) {
+  try {
+    operation(p);
+    return RunResult{};
+  } catch (const ProgramEnd& end) {
+    return ResultOfEnd(end);
+  } catch (const PlatformError& error) {
+    return ReportPlatformError(p, error);
+  }
+}
+
+std::string DescribeEnd(const RunResult& r) {
+  if (r.platformError) return "error " + Utf8FromCp437(r.detail);
+  switch (r.kind) {
+    case ProgramEnd::Kind::Finished:
+      return "end";
+    case ProgramEnd::Kind::HandOff:
+      return "chain " + r.detail;
+    case ProgramEnd::Kind::HostStopped:
+      return "stopped " + r.detail;
+    case ProgramEnd::Kind::HostFailed:
+      return "failed " + r.detail;
+  }
+  return "end";
+}
+
+}  // namespace qm

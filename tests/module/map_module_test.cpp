@@ -1,0 +1,180 @@
+#include "module/map_module.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "launcher/file_lines.h"
+#include "saves/hand_off_file.h"
+#include "saves/load.h"
+#include "saves/record.h"
+#include "saves/save_records.h"
+#include "support/game_run.h"
+
+namespace qm {
+namespace {
+namespace fs = std::filesystem;
+using test::FileLines;
+using test::GameFolder;
+using test::TestProgram;
+
+// The programs a module hands control to, as files the headless host may name.
+void WritePrograms(const GameFolder& folder) {
+  for (const std::string name : {"quillmarch", "MAP-A.PBC", "MAP-C.PBC", "MAP-M.PBC"}) {
+    folder.write(name, "#!/bin/sh\nexit 0\n");
+    fs::permissions(folder.path() / name, fs::perms::owner_all);
+  }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// The hand-off file the front end writes for a state, in a slot and a language.
+std::string HandOffFile(const GameState& g, int slot, int language) {
+  TestProgram t("", 1, language);
+  t.program.game = g;
+  t.program.menuChoice = slot;
+  return Joined(HandOffLines(t.program));
+}
+
+TEST(MapModule, KnowsItsMapFromItsFileName) {
+  EXPECT_EQ(MapCodeOfModule("MAP-C.PBC"), 'C');
+  EXPECT_EQ(MapCodeOfModule("./game/MAP-O.PBC"), 'O');
+  EXPECT_EQ(MapCodeOfModule("map-a.pbc"), 'A');
+  for (const char* name : {"MAP-P.PBC", "MAP-CC.PBC", "quillmarch-map", "MAP-C.EXE", ""})
+    EXPECT_EQ(MapCodeOfModule(name), 0) << name;
+}
+
+// A hand-off file one step outside what the front end writes: refused with the line named in
+// both languages, and nothing written.
+struct Refusal {
+  int line;  // 0: the file is missing; -1: one line short
+  std::string value;
+  std::string named;  // what the English message says
+};
+
+class HandOffRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(HandOffRefusal, IsRefusedNamingTheLineAndWritesNothing) {
+  const Refusal& r = GetParam();
+  GameFolder folder;
+  WritePrograms(folder);
+  std::vector<std::string> lines = FileLines(HandOffFile(test::SampleState(), 2, 1));
+  if (r.line > 0) lines[static_cast<std::size_t>(r.line - 1)] = r.value;
+  if (r.line == -1) lines.pop_back();
+  if (r.line != 0) folder.write("KELD.SWP", Joined(lines));
+  const std::string save = "E\r\nE\r\nE\r\nE\r\nE\r\n";
+  folder.write("KELD-SAV.DAT", save);
+  const std::string before = r.line != 0 ? folder.read("KELD.SWP") : "";
+
+  test::GameRun run = test::RunModule(folder, 'M', "wait 1\nkey Enter\n");
+  EXPECT_EQ(run.result.status, 1);
+  ASSERT_TRUE(run.result.platformError) << run.endLine;
+  EXPECT_NE(run.result.detail.find(r.named), std::string::npos) << run.result.detail;
+  const std::string english = run.result.detail.substr(0, run.result.detail.find('\n'));
+  const std::string spanish = run.result.detail.substr(run.result.detail.find('\n') + 1);
+  EXPECT_NE(english.find("KELD.SWP"), std::string::npos);
+  EXPECT_NE(spanish.find("KELD.SWP"), std::string::npos);
+  // Each language on its own line of the report.
+  EXPECT_TRUE(run.screen.showsText(english.substr(0, 40)));
+  EXPECT_TRUE(run.screen.showsText(spanish.substr(0, 40)));
+  EXPECT_EQ(folder.read("KELD-SAV.DAT"), save);
+  EXPECT_EQ(r.line != 0 ? folder.read("KELD.SWP") : "", before);
+  EXPECT_FALSE(folder.exists("DATA/EXTRAS.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnePastEveryRange, HandOffRefusal,
+    ::testing::Values(Refusal{0, "", "missing"}, Refusal{-1, "", "ends at line 340"},
+                      Refusal{1, "2", "line 1 "}, Refusal{320, "-1", "line 320 "},
+                      Refusal{321, "100", "line 321 "}, Refusal{325, "x", "line 325 "},
+                      Refusal{326, "3", "line 326 "}, Refusal{326, "0", "line 326 "},
+                      Refusal{327, "6", "line 327 "}, Refusal{327, "0", "line 327 "},
+                      Refusal{328, "0", "line 328 "}, Refusal{328, "101", "line 328 "},
+                      Refusal{329, "21", "line 329 "}, Refusal{330, "12", "line 330 "},
+                      Refusal{331, "100", "line 331 "}, Refusal{332, "1000000", "line 332 "},
+                      Refusal{332, " 100", "line 332 "}, Refusal{333, "242", "line 333 "},
+                      Refusal{334, "101", "line 334 "}, Refusal{335, "9899", "line 335 "},
+                      Refusal{335, "1211", "line 335 "}, Refusal{336, "88123456", "line 336 "},
+                      Refusal{336, "1234567", "line 336 "}, Refusal{337, "@", "line 337 "},
+                      Refusal{337, "", "line 337 "}, Refusal{338, "1", "line 338 "},
+                      Refusal{339, "3", "line 339 "}, Refusal{340, "41", "line 340 "},
+                      Refusal{341, "10", "line 341 "}));
+
+// A state drawn at random within every range the save record carries.
+GameState RandomState(std::mt19937& random) {
+  auto pick = [&](int lowest, int highest) {
+    return static_cast<std::int16_t>(std::uniform_int_distribution<int>(lowest, highest)(random));
+  };
+  GameState g;
+  for (auto& flag : g.progressFlags) flag = pick(0, 1);
+  for (auto& tally : g.tallies) tally = pick(0, 99);
+  g.valueA = pick(1, 100);
+  g.valueB = pick(1, 20);
+  g.valueC = pick(1, 11);
+  g.valueD = pick(0, 99);
+  g.amount = static_cast<float>(std::uniform_int_distribution<int>(0, 999999)(random));
+  g.wideValue = pick(0, 241);
+  g.randomPick = pick(1, 100);
+  g.digitCode = static_cast<std::int16_t>(pick(12, 98) * 100 + pick(12, 98));
+  g.digitOrder.clear();
+  for (int i = 0; i < 4; ++i) g.digitOrder += std::to_string(pick(12, 87));
+  g.mapCode = std::string(1, static_cast<char>(pick('A', 'O')));
+  g.entryValue = 40;
+  g.difficulty = pick(0, 9);
+  return g;
+}
+
+// Module, save file, front end, hand-off file, module: every value comes back, and the save adds
+// the lowest progress flag that was not set and puts the module's own map in the record.
+TEST(MapModule, StatesSurviveTheWholeRoundTrip) {
+  std::mt19937 random(2026);
+  for (int trial = 0; trial < 40; ++trial) {
+    GameState start = RandomState(random);
+    if (trial == 0) start.progressFlags.fill(1);  // nothing left to set
+    const int slot = 1 + trial % 5;
+    const int language = 1 + trial % 2;
+    TestProgram module("", 1, 1);
+    module.folder.write("KELD.SWP", HandOffFile(start, slot, language));
+    module.folder.write("KELD-SAV.DAT", "E\r\nX\r\nE\r\nE\r\nE\r\nsixth line\r\n");
+    ASSERT_EQ(DescribeEnd(module.run(ReadHandOffFile)), "end");
+    EXPECT_EQ(module.program.game, start) << "trial " << trial;
+    EXPECT_EQ(module.program.menuChoice, slot);
+    EXPECT_EQ(module.program.language, language);
+    ASSERT_EQ(DescribeEnd(module.run([](Program& p) { SaveAtSavePoint(p, 'K'); })), "end");
+
+    GameState expected = start;
+    const auto unset = std::find(expected.progressFlags.begin(), expected.progressFlags.end(), 0);
+    if (unset != expected.progressFlags.end()) *unset = 1;
+    expected.mapCode = "K";
+    const std::vector<std::string> saved = FileLines(module.folder.read("KELD-SAV.DAT"));
+    ASSERT_EQ(saved.size(), 6u);
+    for (int s = 1; s <= 5; ++s) {
+      if (s == slot) continue;
+      EXPECT_EQ(saved[static_cast<std::size_t>(s - 1)], s == 2 ? "X" : "E");
+    }
+    EXPECT_EQ(saved[5], "sixth line");
+
+    TestProgram frontEnd("", 1, language);
+    frontEnd.folder.write("KELD-SAV.DAT", module.folder.read("KELD-SAV.DAT"));
+    frontEnd.program.menuChoice = slot;
+    ASSERT_EQ(DescribeEnd(frontEnd.run(LoadSavedGame)), "end") << "trial " << trial;
+    EXPECT_EQ(frontEnd.program.game, expected) << "trial " << trial;
+
+    TestProgram again("", 1, 1);
+    again.folder.write("KELD.SWP", Joined(HandOffLines(frontEnd.program)));
+    ASSERT_EQ(DescribeEnd(again.run(ReadHandOffFile)), "end");
+    EXPECT_EQ(again.program.game, expected);
+    EXPECT_EQ(again.program.menuChoice, slot);
+    EXPECT_EQ(again.program.language, language);
+  }
+}
+
+}  // namespace
+}  // namespace qm
