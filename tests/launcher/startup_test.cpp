@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/startup.h"
 #include "game/unlock_codes.h"
+#include "launcher/startup.h"
 #include "platform/cp437.h"
 #include "support/game_run.h"
 
