@@ -114,7 +114,7 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  std::vector<std::uint8_t>& px = screen.mutablePixels();
+  const std::vector<std::uint8_t>& px = screen.pixels();
   auto at = [w](int cx, int cy) { return static_cast<std::size_t>(cy * w + cx); };
   if (px[at(x, y)] == border) return;
   std::vector<std::uint8_t> visited(px.size(), 0);
@@ -128,8 +128,9 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
     while (left > 0 && fillable(left - 1, sy)) --left;
     int right = sx;
     while (right < w - 1 && fillable(right + 1, sy)) ++right;
+    std::vector<std::uint8_t>& span = screen.mutablePixels(left, sy, right, sy);
     for (int cx = left; cx <= right; ++cx) {
-      px[at(cx, sy)] = paint;
+      span[at(cx, sy)] = paint;
       visited[at(cx, sy)] = 1;
     }
     for (int ny : {sy - 1, sy + 1}) {
@@ -179,7 +180,7 @@ void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), d.screen.height() - 1);
   if (left <= right && top <= bottom) {
-    std::vector<std::uint8_t>& px = d.screen.mutablePixels();
+    std::vector<std::uint8_t>& px = d.screen.mutablePixels(left, top, right, bottom);
     for (int y = top; y <= bottom; ++y) {
       auto row = px.begin() + static_cast<std::ptrdiff_t>(y * d.screen.width());
       std::fill(row + left, row + right + 1, d.penColour);
@@ -223,7 +224,7 @@ void PutBlock(Machine& m, int x, int y, const std::vector<std::int16_t>& block) 
     const auto word = static_cast<std::uint16_t>(block[2 + i / 2]);
     return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
   };
-  std::vector<std::uint8_t>& px = screen.mutablePixels();
+  std::vector<std::uint8_t>& px = screen.mutablePixels(x, y, x + width - 1, y + height - 1);
   for (int r = 0; r < height; ++r) {
     const std::size_t rowStart = static_cast<std::size_t>(r) * 4 * planeBytes;
     for (int c = 0; c < width; ++c) {

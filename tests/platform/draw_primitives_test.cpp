@@ -195,7 +195,7 @@ TEST_F(Draw, FloodFillOfTheWholeHighScreen) {
 // Against a plain breadth-first fill on a screen of random walls.
 TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
   std::mt19937 random(7);
-  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels();
+  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 319, 199);
   for (auto& p : px) p = random() % 100 < 38 ? 1 : static_cast<std::uint8_t>(random() % 3 * 5);
   const std::size_t seedAt = 100 * 320 + 160;
   px[seedAt] = 0;
