@@ -205,10 +205,14 @@ def waves(base, crest, seed=1, count=6, deep=None):
 
 
 def lava(base, dark, hot, seed=1):
-    t = voronoi(seed, 5, base, hot)
+    """Molten rock: slow bands of hot yellow and dark crust drifting across a red flow."""
+    t = blank(base)
     for y in range(N):
         for x in range(N):
-            if t[y][x] == base and h(x, y, seed + 3) < 22 and dither(x, y):
+            k = (x + 2 * y + 2 * WOB[(3 * y + seed) % N] + WOB[(x + seed) % N]) % 16
+            if k in (0, 1) or (k == 2 and dither(x, y)):
+                t[y][x] = hot
+            elif k in (8, 9) and dither(x, y) or k == 10 and h(x, y, seed) < 30:
                 t[y][x] = dark
     return t
 
