@@ -539,25 +539,38 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
 
 
 def stairs(ground, down, shades, outline=0):
-    """A flight of steps let into the ground: down leads into the dark (the steps darken away
-    from the viewer), up climbs towards the light. shades: light ... dark, four colours."""
+    """A flight of steps let into the ground, entered from the south. Down: the steps sink away
+    northwards, narrowing and darkening into the dark. Up: they climb northwards, each tread lit
+    and each riser in shadow, the highest lightest. shades: light ... dark, four colours."""
     t = copy(ground)
-    for y in range(1, 15):
+    for y in range(1, 16):
         for x in range(2, 14):
-            if x in (2, 13) or y in (1, 14):
+            if x in (2, 13) or y == 1:
                 t[y][x] = outline
                 continue
-            step = (y - 2) // 3
-            k = step if down else 3 - step
-            k = max(0, min(3, k))
-            if (y - 2) % 3 == 0:
-                c = shades[max(0, k - 1)] if k else shades[0]
-            elif (y - 2) % 3 == 2:
-                c = shades[min(3, k + 1)]
+            if down:
+                k = (15 - y) // 3          # 0 at the mouth (south), 4 deepest (north)
+                r = (15 - y) % 3
+                inset = k
+                if x < 3 + inset or x > 12 - inset:
+                    c = shades[2] if (x + y) % 2 else shades[3]
+                elif k >= 4:
+                    c = shades[3]
+                else:
+                    c = shades[min(3, k)] if r == 2 else shades[min(3, k + 1)]
+                    if r == 0 and k == 0:
+                        c = shades[0]
             else:
-                c = shades[k]
-            if x in (3, 12):
-                c = shades[3] if down else shades[2]
+                k = (y - 2) // 3           # 0 the top step (north)
+                r = (y - 2) % 3
+                if x in (3, 12):
+                    c = shades[2]
+                elif r == 2:
+                    c = shades[2] if k < 2 else shades[3]
+                elif r == 0:
+                    c = shades[0]
+                else:
+                    c = shades[0] if k < 2 else shades[1]
             t[y][x] = c
     return t
 

@@ -128,6 +128,23 @@ def set_a():
     snow = P.speckle(15, [(7, 6), (11, 3)], seed=1)
     g = [('floor-snow', snow),
          ('floor-snow-drift', P.tufts(P.speckle(15, [(7, 4)], 2), 3, 5, 15, 7)),
+         ('floor-snow-twigs', P.overlay(P.speckle(15, [(7, 5), (11, 3)], seed=4), """
+................
+................
+..........6.....
+...........6.6..
+............6...
+................
+................
+...6............
+....66..........
+.....6..........
+................
+................
+................
+.........8......
+................
+................""", {})),
          ('floor-snow-tracks', P.overlay(snow, """
 ................
 ..7.............
@@ -214,17 +231,15 @@ def set_a():
         ridge[0][x] = 0
         ridge[1][x] = 15
         ridge[2][x] = 7
-    house = P.blank(14)
+    house = P.blank(7)
     for y in range(16):
         for x in range(16):
-            if y in (0, 15) or x in (0, 15, 7, 8) and x in (0, 15):
+            if y in (0, 7, 8, 15) or (x + (y // 8) * 4) % 8 == 0:
                 house[y][x] = 6
-            elif (x + (y // 8) * 4) % 8 == 0:
-                house[y][x] = 6
-            elif y in (7, 8):
-                house[y][x] = 6
-            elif P.h(x, y, 2) < 8:
-                house[y][x] = 7
+            elif P.h(x, y, 2) < 10:
+                house[y][x] = 15
+            elif (y in (1, 9)) and P.dither(x, y):
+                house[y][x] = 15
     ts.add('wall-house', house)
     ts.add('wall-house-window', P.put(house, """
 ................
@@ -253,7 +268,6 @@ def set_a():
     ts.sprite('block-rock', 'rock', snow, dict(a=7, b=15, c=8))
     ts.sprite('block-well', 'well', inside, dict(a=7, b=15, c=8, d=6, e=14, f=0, i=8))
     ts.sprite('pillar', 'pillar', inside, dict(a=7, b=15, c=8))
-    ts.sprite('block-statue', 'statue', snow, dict(a=7, b=15, c=8))
     ts.add('block-fence', P.fence(snow, False, 6, 14, 0))
     ts.sprite('block-stall', 'stall', cob, dict(p=4, q=14, r=12))
     ts.sprite('block-lamp', 'lantern-post', snow, dict(g=14, h=15))
@@ -404,7 +418,7 @@ def set_b():
     thatch = P.blank(6)
     for y in range(16):
         for x in range(16):
-            if (x * 3 + y * 5 + P.h(x, 0, 2) // 20) % 7 == 0:
+            if (x * 3 + y * 5 + P.h(x, 0, 2) // 20) % 8 == 0:
                 thatch[y][x] = 14
             elif y % 5 == 4 and P.dither(x, y):
                 thatch[y][x] = 0
@@ -552,7 +566,7 @@ def set_d():
     ts.shadow = 0
     cave = P.speckle(8, [(7, 6), (0, 6)], 21)
     g = [('floor-cave', cave),
-         ('floor-cave-pebbles', P.put(cave, S['rocks'].replace('c', 'o'), dict(a=7, b=15, o=0), outline=None)),
+         ('floor-cave-pebbles', P.put(cave, S['rocks'].replace('c', 'o'), dict(a=7, b=7, o=0), outline=None)),
          ('floor-cave-moss', P.speckle(8, [(7, 4), (0, 4), (2, 14), (10, 4)], 22)),
          ('floor-cave-cracks', P.overlay(cave, """
 ................
@@ -575,14 +589,14 @@ def set_d():
     sand2 = P.speckle(14, [(6, 20), (15, 5)], 24)
     spring = P.waves(3, 11, seed=6, deep=1)
     spring2 = P.waves(3, 15, seed=7, count=4, deep=11)
-    rock = rock_tex(8, 7, 0, 25)
+    rock = rock_tex(7, 15, 8, 25)
     cr = dict(a=5, b=13, c=0, g=11)
     skeleton(ts, g,
              ('floor-sand', sand, 'floor-sand-light', sand2, 0, None),
              ('water', spring, 'water-glowing', spring2, 0, 11, None),
-             ('wall', rock, 0, 7, 8, 0,
-              [('wall-crystal', P.put(P.wall(rock, 's', 0, 7, 8, 0), S['crystal'], dict(a=3, b=11, c=1), 0)),
-               ('wall-crystal-pink', P.put(P.wall(rock, 'ns', 0, 7, 8, 0), S['crystal'], cr, 0))]),
+             ('wall', rock, 0, 15, 8, 0,
+              [('wall-crystal', P.put(P.wall(rock, 's', 0, 15, 8, 0), S['crystal'], dict(a=3, b=11, c=1), 0)),
+               ('wall-crystal-pink', P.put(P.wall(rock, 'ns', 0, 15, 8, 0), S['crystal'], cr, 0))]),
              (6, 14, 0, 8, 7, 11),
              extras_before_walls=[('bridge', P.bridge(spring, False, 6, 14, 0, 8)),
                                   ('bridge-v', P.bridge(spring, True, 6, 14, 0, 8))])
@@ -639,7 +653,7 @@ def set_d():
 ................
 ................
 ................""", spring, dict(a=11, b=15), outline=None)
-    ts.add('water-fall', [[(11 if (x * 3 + y * 2 + (x % 3) * 5) % 7 < 2 else (15 if (x + y * 3) % 11 == 0 else 3)) for x in range(16)] for y in range(16)])
+    ts.add('water-fall', [[(11 if (x * 3 + y * 2 + (x % 4) * 5) % 8 < 2 else (15 if (x + y * 3) % 8 == 0 and x % 4 == 1 else 3)) for x in range(16)] for y in range(16)])
     ts.sprite('deco-bones', 'bones', cave, outline=None)
     ts.sprite('block-minecart', """
 ................
@@ -817,7 +831,7 @@ def set_e():
 ................
 ................
 ................""", m, {}, outline=None)
-    ts.sprite('deco-bones', 'bones', m, outline=None)
+    ts.sprite('deco-bones', 'bones', m, outline=7)
     ts.sprite('deco-skull', 'skull', m, dict(), outline=8)
     ts.sprite('furniture-bench', """
 ................
@@ -1389,12 +1403,12 @@ def set_j():
         for x in range(16):
             if (x * 3 + y) % 11 == 0:
                 chasm2[y][x] = 1
-    rock = rock_tex(6, 14, 0, 75)
-    run = P.wall(rock, 'ns', 0, 14, 8, 0)
+    rock = rock_tex(8, 7, 0, 75)
+    run = P.wall(rock, 'ns', 0, 7, 6, 0)
     skeleton(ts, g,
              ('floor-trial', slabs, 'floor-trial-checker', slabs2, 0, None),
              ('pit', chasm, 'pit-deep', chasm2, 8, 0, None),
-             ('wall', rock, 0, 14, 8, 0,
+             ('wall', rock, 0, 7, 6, 0,
               [('wall-carved', P.put(run, RUNE.replace('9', 'E'), {}, None, dy=-2)),
                ('wall-torch', P.put(run, S['torch-stand'], dict(g=12, h=14), 0, dy=-3))]),
              (6, 14, 0, 8, 7, 14),
@@ -1727,7 +1741,7 @@ def set_n():
     straw = P.blank(14)
     for y in range(16):
         for x in range(16):
-            k = (x * 3 + y * 7 + P.h(x // 3, y, 5) // 30) % 6
+            k = (x * 3 + y * 6 + P.h(x // 3, y, 5) // 30) % 6
             straw[y][x] = [14, 6, 14, 14, 6, 0][k]
     straw2 = P.speckle(6, [(14, 20), (0, 5)], 113)
     sewer = P.waves(2, 10, seed=15, deep=0)
@@ -1896,7 +1910,7 @@ def set_o():
 ...e.........c..
 ................
 ................""", obs, dict(c=4, e=12), outline=None)
-    ts.add('lava-fall', [[(14 if (x * 3 + y * 5 + (x % 2) * 7) % 9 < 2 else (12 if (x + y) % 3 else 4)) for x in range(16)] for y in range(16)])
+    ts.add('lava-fall', [[(14 if (x * 3 + y * 5 + (x % 2) * 7) % 8 < 2 else (12 if (x + y) % 4 else 4)) for x in range(16)] for y in range(16)])
     ts.sprite('deco-skull', 'skull', obs, outline=None)
     ts.sprite('block-urn', 'urn', obs, dict(a=6, b=14, c=0, g=4))
     ts.sprite('block-gong', """
