@@ -68,20 +68,20 @@ S['tree-dead'] = """
 """
 
 S['araucaria'] = """
-....c.cccc.c....
-..ccacabbacacc..
-.cabaabbbbaabac.
-ca..caaaaaac..ac
-c....ccddcc....c
+...cccccccccc...
+.ccabbbbbbaaacc.
+cabbaaaaaaaaaaac
+cbaaacaaaacaaacc
+.ccccacddcacccc.
 ...cc..dd..cc...
-..caac.de.caac..
-.ca..ccddcc..ac.
-.c....cddc....c.
-...ccc.dd.ccc...
-..caa.cdec.aac..
-.c.....dd.....c.
-.......de.......
+.ccbac.de.cabcc.
+cbaaaccddccaaaac
+.ccc...de...ccc.
+..cbac.dd.cabc..
+.cbaaaccdcaaaac.
+..ccc..de..ccc..
 .......dd.......
+.......de.......
 ......ddef......
 ................
 """

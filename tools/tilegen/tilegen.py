@@ -50,6 +50,7 @@ class TileSet:
         self.roles.update(roles)
         self.tiles = []
         self.shadow = None
+        self.outline = 0  # the outline of objects; sets on black ground use a colour
 
     def add(self, name, tile):
         assert all(len(r) == 16 for r in tile) and len(tile) == 16, name
@@ -60,7 +61,8 @@ class TileSet:
         for n, t in pairs:
             self.add(n, t)
 
-    def sprite(self, name, art, ground, roles=None, outline=0, shadow='set', dx=0, dy=0):
+    def sprite(self, name, art, ground, roles=None, outline='set', dx=0, dy=0, shadow='set'):
+        outline = self.outline if outline == 'set' else outline
         r = dict(self.roles)
         if roles:
             r.update(roles)
@@ -322,11 +324,12 @@ def grass_tex(base, light, dark, seed, count=7, dots=None):
 
 
 def furrows(base, ridge, dark, seed=1):
+    """Ploughed earth: dithered ridges lit from above, furrows in shadow between them."""
     t = P.blank(base)
     for y in range(16):
         for x in range(16):
             if y % 4 == 0:
-                t[y][x] = ridge
+                t[y][x] = ridge if P.dither(x, y) or P.h(x, y, seed) < 20 else base
             elif y % 4 == 3:
                 t[y][x] = dark
             elif P.h(x, y, seed) < 10:
@@ -629,8 +632,8 @@ def set_d():
 ..ba............
 ................
 ................""", cave, dict(a=3, b=11), outline=None)
-    ts.sprite('block-stalagmite', 'stalagmite', cave, dict(a=8, b=7, c=0))
-    ts.sprite('block-rocks', 'rocks', cave, dict(a=8, b=7, c=0))
+    ts.sprite('block-stalagmite', 'stalagmite', cave, dict(a=6, b=14, c=8))
+    ts.sprite('block-rocks', 'rocks', cave, dict(a=7, b=15, c=8))
     ts.sprite('block-boulder', 'rock', cave, dict(a=7, b=15, c=8))
     ts.sprite('deco-mushrooms', 'mushrooms', cave, dict(p=5, e=7))
     ts.sprite('deco-glow-mushrooms', 'mushrooms', cave, dict(p=11, e=3))
@@ -964,7 +967,7 @@ fdfddfddfddfdfde
         for x in range(16):
             across = ((x // 4) + (y // 4)) % 2
             k = (y if across else x) % 4
-            hut_floor[y][x] = [14, 6, 6, 0][k]
+            hut_floor[y][x] = [14 if P.dither(x, y) else 6, 6, 6, 0][k]
     ts.add('floor-hut', hut_floor)
     ts.sprite('block-hut', 'hut', grass, dict(a=6, b=14, c=0, d=6, e=14, f=0))
     ts.sprite('block-hut-grass', 'hut', grass, dict(a=2, b=10, c=0, d=6, e=14, f=0))
@@ -1078,7 +1081,7 @@ def set_g():
     common_objects(ts, fl, [12, 4, 6, 0], (14, 15, 15, 6), 'plaque', dict(a=6, b=14, c=0))
     ts.sprite('block-dragon-statue', 'statue-dragon', fl, dict(a=7, b=15, c=8, g=4))
     ts.sprite('block-dragon-statue-gold', 'statue-dragon', fl, dict(a=14, b=15, c=6, g=4))
-    ts.sprite('block-dragon-statue-red', mirror_art('statue-dragon'), fl, dict(a=4, b=12, c=0, g=14))
+    ts.sprite('block-dragon-statue-red', mirror_art('statue-dragon'), fl, dict(a=12, b=15, c=4, g=14))
     ts.sprite('block-brazier', 'brazier', fl, dict(g=12, h=14, i=6, j=14))
     ts.sprite('block-brazier-cold', S['brazier'].replace('g', '.').replace('h', '.').replace('4', '.'), fl, dict(i=6, j=14))
     ts.sprite('pillar', 'pillar', fl, dict(a=4, b=12, c=0))
@@ -1125,7 +1128,7 @@ iiii........iiii
 ................""", {}))
     ts.add('floor-carpet', P.rug(fl, 4, 14, 6))
     ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'E'), {}))
-    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=4, b=12, c=0))
+    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=6, b=14, c=0))
     ts.sprite('furniture-offering-table', 'table-set', fl, dict(d=6, e=14, f=0, p=12))
     ts.sprite('deco-candles', 'candles', fl, dict(g=12, h=14), outline=None)
     ts.sprite('block-statue-priest', 'statue', fl, dict(a=6, b=14, c=0))
@@ -1286,7 +1289,7 @@ def set_h():
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('block-well', 'well', grass, dict(a=8, b=7, c=0, d=6, e=14, f=0, i=8))
     ts.sprite('block-coffin', 'coffin', grass, dict(d=6, e=14, f=0, g=7))
-    ts.sprite('tree-stump', 'stump', grass, dict(d=8, e=7, f=0))
+    ts.sprite('tree-stump', 'stump', grass, dict(d=6, e=8, f=0))
     ts.sprite('block-scarecrow', 'scarecrow', grass, dict(d=6, e=14, f=0))
     return ts
 
@@ -1321,7 +1324,7 @@ def set_i():
     for y in range(16):
         for x in range(16):
             if y < 8:
-                timber[y][x] = 6 if x % 8 == 0 or y == 7 or y == 0 else (14 if P.h(x, y, 3) > 8 else 6)
+                timber[y][x] = 0 if x % 4 == 3 or y == 7 else (14 if x % 4 == 0 and P.h(x, y, 3) > 75 else 6)
             else:
                 sx = (x + (4 if (y // 4) % 2 else 0)) % 8
                 timber[y][x] = 8 if (y % 4 == 3 or sx == 7) else (15 if y % 4 == 0 else 7)
@@ -1424,8 +1427,8 @@ def set_j():
     ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
     ts.add('door-gate-raised', P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0))
     for d, art in (('n', S['arrow']), ('s', '\n'.join(P.parse(S['arrow'])[::-1])),
-                   ('e', '\n'.join(''.join(r[15 - x] for r in P.parse(S['arrow'])) for x in range(16))),
-                   ('w', '\n'.join(''.join(r[x] for r in P.parse(S['arrow'])) for x in range(16)))):
+                   ('e', '\n'.join(''.join(P.parse(S['arrow'])[15 - k][y] for k in range(16)) for y in range(16))),
+                   ('w', '\n'.join(''.join(P.parse(S['arrow'])[k][15 - y] for k in range(16)) for y in range(16)))):
         ts.add('floor-arrow-' + d, P.overlay(slabs, art, dict(o=0, h=14)))
     ts.sprite('floor-trap-spikes', S['spikes'].replace('j', 'i'), slabs, dict(i=8), outline=None)
     ts.sprite('block-spikes', 'spikes', slabs, dict(i=8, j=15), outline=0)
@@ -1650,6 +1653,7 @@ EE..EEFFFFEE..EE
 def set_m():
     ts = TileSet('M', 'Shadow Dungeon', 81, dict(a=8, b=5, c=0, d=8, e=7, f=0, g=13, h=15, i=8, j=7))
     ts.shadow = None
+    ts.outline = 5
     fl = P.speckle(0, [(5, 9), (8, 4)], 101)
     g = [('floor-shadow', fl),
          ('floor-shadow-flags', P.flags(0, 5, 8, seed=102)),
@@ -1686,29 +1690,29 @@ def set_m():
              (8, 7, 0, 8, 7, 13),
              extras_before_walls=[('bridge', P.bridge(pool, False, 8, 5, 0, 7)),
                                   ('bridge-v', P.bridge(pool, True, 8, 5, 0, 7))])
-    common_objects(ts, fl, [5, 8, 0, 0], (5, 13, 15, 0), 'plaque', dict(a=8, b=5, c=0))
+    common_objects(ts, fl, [5, 8, 0, 0], (5, 13, 15, 0), 'plaque', dict(a=8, b=7, c=0))
     ts.sprite('block-chains', 'chains', fl, dict(i=8, j=7), outline=None)
     ts.sprite('block-cage', 'cage', fl, dict(i=8, j=7), outline=None)
     ts.sprite('block-brazier', 'brazier', fl, dict(g=13, h=15, i=8, j=7))
-    ts.sprite('block-statue', 'statue', fl, dict(a=8, b=5, c=0), outline=5)
-    ts.sprite('pillar', 'pillar', fl, dict(a=8, b=5, c=0), outline=5)
-    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=8, b=5, c=0), outline=5)
-    ts.sprite('block-obelisk', 'obelisk', fl, dict(a=8, b=5, c=0, g=13), outline=5)
+    ts.sprite('block-statue', 'statue', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('pillar', 'pillar', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('block-obelisk', 'obelisk', fl, dict(a=8, b=7, c=0, g=13), outline=5)
     ts.sprite('block-shadow-crystal', 'crystal', fl, dict(a=5, b=13, c=0), outline=8)
-    ts.sprite('block-altar', 'altar', fl, dict(a=8, b=5, c=0, g=13, h=15, i=8, p=4), outline=5)
+    ts.sprite('block-altar', 'altar', fl, dict(a=8, b=7, c=0, g=13, h=15, i=8, p=4), outline=5)
     ts.sprite('block-coffin', 'coffin', fl, dict(d=8, e=5, f=0, g=13), outline=5)
-    ts.sprite('block-idol', 'idol', fl, dict(a=8, b=5, c=0, g=12), outline=5)
+    ts.sprite('block-idol', 'idol', fl, dict(a=8, b=7, c=0, g=12), outline=5)
     ts.sprite('deco-bones', 'bones', fl, outline=None)
     ts.sprite('deco-skull', 'skull', fl, outline=None)
     ts.sprite('block-web', 'web', fl, outline=None)
     ts.sprite('block-rack', 'rack', fl, dict(d=8, f=5, i=8, j=7), outline=None)
     ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'D'), {}))
     ts.add('floor-carpet', P.rug(fl, 5, 0, 13))
-    ts.sprite('block-orb', 'orb', fl, dict(a=8, b=5, c=0, g=5, h=13, i=8), outline=5)
+    ts.sprite('block-orb', 'orb', fl, dict(a=8, b=7, c=0, g=5, h=13, i=8), outline=5)
     ts.sprite('deco-candles', 'candles', fl, dict(g=13, h=15), outline=None)
-    ts.sprite('block-urn', 'urn', fl, dict(a=8, b=5, c=0, g=13), outline=5)
+    ts.sprite('block-urn', 'urn', fl, dict(a=8, b=7, c=0, g=13), outline=5)
     ts.add('floor-shadow-veil', [[(5 if (x + y) % 2 == 0 and (x // 4 + y // 4) % 2 else 0) for x in range(16)] for y in range(16)])
-    ts.sprite('block-rocks', 'rocks', fl, dict(a=8, b=5, c=0), outline=5)
+    ts.sprite('block-rocks', 'rocks', fl, dict(a=8, b=7, c=0), outline=5)
     ts.sprite('furniture-shelf', 'shelf', fl, dict(d=8, e=5, f=0, p=5, q=1, r=4))
     ts.sprite('block-skulls', 'skulls', fl, outline=5)
     return ts
@@ -1840,6 +1844,7 @@ def set_n():
 def set_o():
     ts = TileSet('O', 'Temple of Flames', 81, dict(a=4, b=12, c=0, d=6, e=14, f=0, g=12, h=14, i=6, j=14))
     ts.shadow = None
+    ts.outline = 8
     obs = P.speckle(0, [(8, 8), (5, 2)], 121)
     g = [('floor-obsidian', obs),
          ('floor-obsidian-cracked', P.overlay(obs, CLAW.replace('0', 'C'), {})),
