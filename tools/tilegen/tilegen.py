@@ -123,6 +123,35 @@ def wall_variant(wall_tex, sides, wout, wlight, wface, wdark, art, roles, base_r
 
 # ---------------------------------------------------------------- the sets
 
+def tower_top(ground):
+    """A round tower seen from above: a crenellated stone ring round a conical roof, lit from the
+    top left, with a gilded finial at the point."""
+    import math
+    t = P.copy(ground)
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x - 7.5, y - 7.5
+            r = math.hypot(dx, dy)
+            if r > 7.8:
+                continue
+            side = dx + dy
+            if r > 7.0:
+                c = 0
+            elif r > 5.2:
+                merlon = int((math.atan2(dy, dx) + math.pi) / (2 * math.pi) * 8 + 0.5) % 2
+                c = (15 if side < 0 else 7) if merlon else 8
+            elif r > 4.4:
+                c = 0
+            else:
+                c = 12 if side < -1.5 else 4 if side > 1.5 else (12 if P.dither(x, y) else 4)
+                if r > 3.6 and side > 0:
+                    c = 0 if P.dither(x, y) else 4
+            if r < 1.0:
+                c = 14
+            t[y][x] = c
+    return t
+
+
 def set_a():
     ts = TileSet('A', 'Roud Town and Castle', 85,
                  dict(a=7, b=15, c=8, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
@@ -274,7 +303,7 @@ def set_a():
     ts.sprite('block-stall', 'stall', cob, dict(p=4, q=14, r=12))
     ts.sprite('block-lamp', 'lantern-post', snow, dict(g=14, h=15))
     ts.sprite('furniture-table', 'table', floor)
-    ts.sprite('furniture-chair', 'chair', floor)
+    ts.add('block-tower', tower_top(snow))
     ts.sprite('furniture-bed', 'bed', floor, dict(a=1, b=9, c=0))
     ts.sprite('furniture-shelf', 'shelf', floor)
     ts.sprite('furniture-barrel', 'barrel', floor)
@@ -530,7 +559,7 @@ def set_c():
     ts.sprite('block-ice-altar', 'altar', icef, dict(a=11, b=15, c=3, g=9, h=15, i=1, p=9))
     ts.sprite('block-frozen-tree', 'tree-dead', steppe, dict(d=9, e=15, f=1))
     ts.sprite('tree-steppe', 'tree', steppe, dict(a=2, b=10, c=0, d=6, f=0))
-    ts.sprite('block-bush', 'bush', steppe, dict(a=6, b=14, c=0))
+    ts.sprite('furniture-bench-ice', 'bench', icef, dict(a=11, b=15, c=3), outline=1)
     ts.sprite('block-rock', 'rock', steppe, dict(a=7, b=15, c=8))
     ts.sprite('block-tent', 'tent', steppe, dict(d=4, e=12, f=0))
     ts.sprite('block-campfire', 'firepit', steppe, dict(a=7, b=15, c=8, d=6, f=0, g=12, h=14))
@@ -836,23 +865,7 @@ def set_e():
 ................""", m, {}, outline=None)
     ts.sprite('deco-bones', 'bones', m, outline=7)
     ts.sprite('deco-skull', 'skull', m, dict(), outline=8)
-    ts.sprite('furniture-bench', """
-................
-................
-................
-................
-................
-cccccccccccccccc
-bbbbbbbbbbbbbbbb
-aaaaaaaaaaaaaaaa
-cccccccccccccccc
-.cac.......cac..
-.cac.......cac..
-.ccc.......ccc..
-................
-................
-................
-................""", m, dict(a=7, b=15, c=8))
+    ts.sprite('furniture-bench', 'bench', m, dict(a=7, b=15, c=8))
     ts.add('floor-carpet', P.rug(m, 4, 14, 12))
     ts.add('floor-trap-rune', P.overlay(m, RUNE.replace('9', 'C'), {}))
     return ts
@@ -1441,7 +1454,7 @@ def set_j():
     ts.sprite('deco-bones', 'bones', cave, outline=None)
     ts.sprite('block-pedestal', 'pillar-square', slabs, dict(d=8, g=14))
     ts.sprite('deco-skull', 'skull', cave, outline=0)
-    ts.sprite('block-rocks', 'rocks', cave, dict(a=6, b=14, c=0))
+    ts.sprite('furniture-bench', 'bench', slabs, dict(a=7, b=15, c=8))
     return ts
 
 
