@@ -136,12 +136,13 @@ def bricks(base, mortar, light, dark=None, bw=8, bh=4, seed=1, shift=0):
     return t
 
 
-def blocks(base, mortar, light, dark, size=8, seed=1):
-    """Large dressed blocks with a bevel: light top-left, dark bottom-right."""
+def blocks(base, mortar, light, dark, size=8, seed=1, shift=0):
+    """Large dressed blocks with a bevel: light top-left, dark bottom-right. shift moves the
+    joints sideways (a wall whose joints miss its tile's edge shows its outline clearly)."""
     t = blank(base)
     for y in range(N):
         for x in range(N):
-            sx = (x + (size // 2 if (y // size) % 2 else 0)) % size
+            sx = (x + shift + (size // 2 if (y // size) % 2 else 0)) % size
             sy = y % size
             if sy == size - 1 or sx == size - 1:
                 t[y][x] = mortar
@@ -384,15 +385,17 @@ def wall(tex, sides, outline, light, face, face_dark=None):
         for x in range(N):
             t[0][x] = outline
             t[1][x] = light
+    band = 11 if 's' in sides else N     # the rows of the front face keep their colours
+    top = 2 if 'n' in sides else 0
     if 'w' in sides:
         for y in range(N):
             t[y][0] = outline
-            if t[y][1] != face and t[y][1] != face_dark:
+            if top <= y < band:
                 t[y][1] = light
     if 'e' in sides:
         for y in range(N):
             t[y][15] = outline
-            if t[y][14] not in (face, face_dark, light):
+            if top <= y < band:
                 t[y][14] = face_dark if face_dark is not None else face
     for cs in ('nw', 'ne', 'sw', 'se'):
         if cs[0] in sides and cs[1] in sides:
@@ -509,6 +512,15 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
                 if x == 3:
                     c = wood
                 t[y][x] = c
+            elif style == 'raised':
+                c = dark_in
+                if y < 4 and x in (4, 7, 10):
+                    c = metal_light
+                elif y < 4 and x in (5, 8, 11):
+                    c = metal
+                elif y == 4:
+                    c = metal
+                t[y][x] = c
             elif style == 'gate':
                 c = dark_in
                 if x in (4, 7, 10):
@@ -528,8 +540,11 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
                     c = metal
                     if x % 3 == 0:
                         c = metal_light
-                if style == 'locked' and 7 <= x <= 9 and 8 <= y <= 10:
-                    c = glow if not (x == 8 and y == 9) else frame
+                if style == 'locked' and (x - 7.5) ** 2 / 4 + (y - 9) ** 2 / 9 < 1.2 and \
+                        abs(x - 7.5) < 3 and 7 <= y <= 11:
+                    c = glow if not (x in (7, 8) and y in (9, 10)) else frame
+                if style == 'locked' and y in (3, 9) and c not in (glow, frame):
+                    c = metal
                 if style != 'locked' and x == 11 and y == 9:
                     c = glow
                 t[y][x] = c

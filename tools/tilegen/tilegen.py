@@ -203,7 +203,7 @@ def set_a():
     water = P.waves(1, 9, seed=1, deep=0)
     water2 = P.waves(1, 11, seed=3, count=4)
     iced = P.ice(11, 15, 9, seed=2)
-    wall_tex = P.blocks(7, 8, 15, 8, seed=2)
+    wall_tex = P.blocks(7, 8, 15, 8, seed=2, shift=2)
     wout, wlight, wface, wdark = 0, 15, 8, 0
     br = ts.roles
     variants = [
@@ -386,6 +386,35 @@ def rock_tex(base, light, dark, seed):
     return t
 
 
+COINS = """
+................
+.....e..........
+............g...
+..g.......e.....
+................
+.......g........
+.............e..
+...e............
+.........g......
+................
+.g....e.........
+...........g....
+.....g..........
+..........e.....
+................
+................"""
+
+
+def snowcap(piece):
+    """Snow lying on the top of a wall piece, thinning out down its face."""
+    t = P.copy(piece)
+    for y in range(1, 8):
+        for x in range(16):
+            if y < 3 + P.wob(x) or (y < 7 and P.h(x, y, 77) < 30 - 4 * y):
+                t[y][x] = 15 if (y < 4 or P.dither(x, y)) else 7
+    return t
+
+
 def set_b():
     ts = TileSet('B', 'Norvanian Fields and Dragon Mountain', 85,
                  dict(a=2, b=10, c=0, d=6, e=14, f=0))
@@ -417,7 +446,7 @@ def set_b():
     ts.add('floor-mountain', mroad)
     lair = rock_tex(8, 7, 0, 9)
     ts.add('floor-lair', lair)
-    ts.add('floor-lair-coins', P.put(lair, """
+    ts.add('floor-lair-coins', P.put(P.put(lair, COINS, dict(e=14, g=6), outline=None), """
 ................
 .....e..........
 ............g...
@@ -433,7 +462,7 @@ def set_b():
 .....g..........
 ..........e.....
 ................
-................""", dict(e=14, g=6), outline=None))
+................""", dict(e=14, g=6), outline=None, dx=3, dy=5))
     ts.add('floor-scorched', P.speckle(0, [(8, 25), (4, 5), (6, 6)], 11))
     ts.sprite('block-gold-hoard', 'gold', lair, dict(g=14, h=15))
     ts.sprite('block-dragon-egg', 'egg', lair, dict(a=2, b=10, c=0, g=14, h=15))
@@ -501,7 +530,7 @@ def set_c():
     icef = P.ice(11, 15, 3, seed=3)
     water = P.waves(1, 11, seed=5, deep=0, count=5)
     slush = P.speckle(1, [(9, 20), (15, 8), (11, 6)], 4)
-    walltex = P.blocks(11, 3, 15, 9, seed=4)
+    walltex = P.blocks(11, 3, 15, 9, seed=4, shift=2)
     skeleton(ts, g,
              ('path', trail, 'path-stony', trail2, 8, None),
              ('water', water, 'water-slush', slush, 9, 15, icef),
@@ -817,7 +846,7 @@ def set_e():
         for x in range(16):
             if y < 4 and P.dither(x, y):
                 pit2[y][x] = 8
-    wt = P.blocks(15, 8, 15, 7, size=8, seed=3)
+    wt = P.blocks(15, 8, 15, 7, size=8, seed=3, shift=2)
     skeleton(ts, g,
              ('floor-checker', chk, 'floor-checker-small', chk2, 7, None),
              ('pit', pit, 'pit-rim', pit2, 7, 8, None),
@@ -1081,14 +1110,14 @@ def set_g():
     gold2 = P.flags(14, 6, 15, seed=43)
     pool = P.waves(1, 9, seed=10, deep=0)
     pool2 = P.waves(0, 1, seed=11, count=4)
-    wt = P.bricks(4, 0, 12, 6, seed=44)
+    wt = P.bricks(6, 0, 14, 4, seed=44, shift=2)
     skeleton(ts, g,
-             ('floor-gold', gold, 'floor-gold-flags', gold2, 6, None),
+             ('floor-gold', gold2, 'floor-gold-checker', gold, 6, None),
              ('water', pool, 'water-dark', pool2, 14, 9, None),
-             ('wall', wt, 0, 12, 6, 0,
-              [('wall-banner', wall_variant(wt, 'ns', 0, 12, 6, 0, 'banner', dict(a=14, b=15, c=6, g=4), ts.roles)),
-               ('wall-dragon-head', P.put(P.wall(wt, 'ns', 0, 12, 6, 0), S['statue-dragon'], dict(a=14, b=15, c=6, g=4), 0, dy=-4))]),
-             (6, 14, 0, 6, 14, 14),
+             ('wall', wt, 0, 14, 4, 0,
+              [('wall-banner', wall_variant(wt, 'ns', 0, 14, 4, 0, 'banner', dict(a=4, b=12, c=0, g=14), ts.roles)),
+               ('wall-dragon-head', P.put(P.wall(wt, 'ns', 0, 14, 4, 0), S['statue-dragon'], dict(a=4, b=12, c=0, g=14), 0, dy=-4))]),
+             (6, 14, 0, 0, 8, 12),
              extras_before_walls=[('bridge', P.bridge(pool, False, 4, 12, 0, 14)),
                                   ('bridge-v', P.bridge(pool, True, 4, 12, 0, 14))])
     common_objects(ts, fl, [12, 4, 6, 0], (14, 15, 15, 6), 'plaque', dict(a=6, b=14, c=0))
@@ -1325,7 +1354,7 @@ def set_i():
              ('water', stream, 'water-rapids', rapids, 8, 15, None),
              ('wall-cliff', cliff, 0, 7, 6, 0,
               [('wall-cliff-ladder', P.put(P.wall(cliff, 's', 0, 7, 6, 0), S['ladder'], {}, None)),
-               ('wall-cliff-cave', P.carve_door(P.wall(cliff, 'ns', 0, 7, 6, 0), 'open', 8, 7, 0, 8, 7, 14, 0))]),
+               ('wall-cliff-snow', snowcap(P.wall(cliff, 'ns', 0, 7, 6, 0)))]),
              (6, 14, 0, 8, 7, 14),
              extras_before_walls=[('bridge', P.bridge(stream, False, 6, 14, 0, 0)),
                                   ('bridge-rope', P.bridge(P.blank(0), True, 6, 14, 0, 14))])
@@ -1398,7 +1427,7 @@ def set_i():
     ts.sprite('furniture-crate', 'crate', floor)
     ts.sprite('block-well', 'well', grass)
     ts.sprite('block-woodpile', 'woodpile', grass)
-    ts.sprite('tree-fir', 'pine', grass, dict(a=2, b=2, c=0, d=6))
+    ts.sprite('tree-pine-snowy', 'pine', grass, dict(a=2, b=15, c=7, d=6))
     ts.add('floor-snow', P.speckle(15, [(7, 6), (11, 3)], 70))
     return ts
 
@@ -1438,7 +1467,7 @@ def set_j():
     ts.sprite('block-lever-off', 'lever-off', slabs, dict(g=4))
     ts.sprite('block-lever-on', 'lever-on', slabs, dict(g=2))
     ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
-    ts.add('door-gate-raised', P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0))
+    ts.add('door-gate-raised', P.carve_door(run, 'raised', 6, 14, 0, 8, 7, 14, 0))
     for d, art in (('n', S['arrow']), ('s', '\n'.join(P.parse(S['arrow'])[::-1])),
                    ('e', '\n'.join(''.join(P.parse(S['arrow'])[15 - k][y] for k in range(16)) for y in range(16))),
                    ('w', '\n'.join(''.join(P.parse(S['arrow'])[k][15 - y] for k in range(16)) for y in range(16)))):
@@ -1589,7 +1618,7 @@ def set_k():
 def set_l():
     ts = TileSet('L', 'Tile Shrines and Catacombs', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
     ts.shadow = 0
-    mos = P.mosaic([1, 9, 3, 1, 14, 1], 8, seed=1)
+    mos = P.mosaic([1, 9, 1, 3, 1, 9, 1, 14, 1, 3], 8, seed=1)
     g = [('floor-mosaic', mos),
          ('floor-mosaic-red', P.mosaic([4, 12, 6, 4, 14], 8, seed=2)),
          ('floor-mosaic-green', P.mosaic([2, 10, 3, 2, 15], 8, seed=3)),
@@ -1615,11 +1644,11 @@ EE..EEFFFFEE..EE
     pool = P.waves(1, 9, seed=14, deep=0)
     pool2 = P.mosaic([1, 9, 1, 3], 0, seed=4)
     wt = P.bricks(8, 0, 7, 0, seed=93, shift=2)
-    run = P.wall(wt, 'ns', 0, 7, 0, 8)
+    run = P.wall(wt, 'ns', 0, 7, 8, 0)
     skeleton(ts, g,
              ('floor-crypt', crypt, 'floor-crypt-earth', crypt2, 0, None),
              ('water', pool, 'water-tiled', pool2, 8, 9, None),
-             ('wall', wt, 0, 7, 0, 8,
+             ('wall', wt, 0, 7, 8, 0,
               [('wall-niche-skull', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['skull'], {}, 0)),
                ('wall-niche-urn', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['urn'], dict(a=6, b=14, c=0, g=4), 0))]),
              (6, 14, 0, 8, 7, 14),
@@ -1692,12 +1721,12 @@ def set_m():
 ................
 ................
 ................""", dict(d=13))
-    wt = P.blocks(8, 0, 5, 0, seed=105)
-    run = P.wall(wt, 'ns', 0, 5, 0, 8)
+    wt = P.blocks(8, 0, 5, 0, seed=105, shift=3)
+    run = P.wall(wt, 'ns', 0, 5, 8, 0)
     skeleton(ts, g,
              ('floor-violet', vi, 'floor-violet-flags', vi2, 0, None),
              ('pit-shadow', pool, 'pit-shadow-eyes', pool2, 8, 13, None),
-             ('wall', wt, 0, 5, 0, 8,
+             ('wall', wt, 0, 5, 8, 0,
               [('wall-chains', P.put(run, S['chains'], dict(i=8, j=7), None)),
                ('wall-sconce', P.put(run, S['torch-stand'], dict(g=13, h=15, d=8, f=0), 0, dy=-3))]),
              (8, 7, 0, 8, 7, 13),
@@ -1767,7 +1796,7 @@ def set_n():
             if sewer[y][x] == 2 and P.h(x, y, 8) < 18:
                 sewer[y][x] = 6
     sewer2 = P.speckle(6, [(2, 25), (0, 10), (10, 3)], 114)
-    wt = P.blocks(6, 0, 14, 8, seed=115)
+    wt = P.blocks(6, 0, 14, 8, seed=115, shift=2)
     run = P.wall(wt, 'ns', 0, 14, 8, 0)
     skeleton(ts, g,
              ('floor-straw', straw, 'floor-straw-dirty', straw2, 0, None),
@@ -1796,7 +1825,7 @@ def set_n():
                                   ('bridge-v', P.bridge(sewer, True, 8, 7, 0, 8))])
     common_objects(ts, wet, [14, 6, 8, 0], (10, 15, 15, 2), 'plaque', dict(a=8, b=7, c=0))
     ts.sprite('block-cage', 'cage', wet, dict(i=8, j=7), outline=None)
-    ts.sprite('block-cage-bones', S['cage'].replace('i.j..j..j..j..ji\ni.j..j..j..j..ji\ni.j..j..j..j..ji\nijjjj', 'i.j..j..j..j..ji\ni.jFFj7Fj..j..ji\ni.j7FjF7jFFj..ji\nijjjj'), wet, dict(i=8, j=7), outline=None)
+    ts.sprite('block-cage-bones', 'cage', P.put(P.put(wet, S['bones'], {}, outline=None), S['skull'], {}, outline=0, dy=1), dict(i=8, j=7), outline=None)
     ts.sprite('deco-bones', 'bones', wet, outline=None)
     ts.sprite('deco-skull', 'skull', wet, outline=0)
     ts.sprite('block-skulls', 'skulls', wet, outline=0)
