@@ -1702,7 +1702,11 @@ def set_m():
          ('floor-shadow-mist', P.speckle(0, [(5, 22), (13, 2)], 103)),
          ('floor-shadow-cracks', P.overlay(fl, CLAW.replace('0', '5'), {}))]
     vi = P.flags(5, 0, 13, seed=104)
-    vi2 = P.speckle(5, [(0, 35), (13, 3)], 106)
+    for y in range(16):
+        for x in range(16):
+            if vi[y][x] == 5 and P.dither(x, y):
+                vi[y][x] = 0
+    vi2 = P.speckle(5, [(0, 55), (13, 2)], 106)
     pool = P.waves(1, 5, seed=16, deep=0)
     pool2 = P.overlay(pool, """
 ................
