@@ -10,7 +10,7 @@ source of truth: a tile can be touched up in the sheet by hand; a hand-touched t
 the generator is run again if the note line above it says "kept" after the index ("# 07 kept"):
 the generator then copies that tile's rows from the old sheet instead of drawing it.
 
-Then look at the result: python3 tools/tilegen/preview.py build/game/DATA /work/previews/tiles
+Then build, and look at the result: python3 tools/tilegen/preview.py build/game/DATA OUT_DIR
 
 How the sets are made: paint.py holds seamless ground textures (speckle, tufts, stones, slabs,
 bricks, planks, water, lava, ice, marble, metal, mosaic), the edge blend of two grounds (a shore
@@ -27,6 +27,24 @@ Tile names start with their kind, which tells a map whether the hero walks on it
 The main ground of a set is its tile 0. A pool's edge tiles are named after the pool's tile:
 water-n has the shore along its north side, water-nw on its north and west (the pool's top-left
 corner), water-inner-nw only in its north-west corner (where the shore turns inwards).
+
+Every set shares one layout for its first 57 tiles, so that a map can be drawn the same way in
+every place:
+   0-3   the main ground (0) and three variants
+   4-5   the second ground (path, carpet, sand...) and a variant; 6-13 its edges into ground 0:
+         n s e w nw ne sw se
+  14-15  the pool (water, lava, pit...) and a variant; 16-27 its edges:
+         n s e w nw ne sw se inner-nw inner-ne inner-sw inner-se
+  28-29  bridge (east-west) and bridge-v (north-south; in set I a rope bridge)
+  30-45  the wall pieces: wall, -n -s -e -w, -nw -ne -sw -se, -h -v, -end-n -end-s -end-e
+         -end-w, -post (the suffix names the sides where the wall meets the floor; -h is a
+         wall one tile thick running east-west)
+  46-47  two wall variants (window, banner, torch...), most of them -h pieces
+  48-50  door, door-open, door-locked, cut into the -h piece
+  51-52  stairs-down, stairs-up
+  53-54  save-point, sign
+  55-56  chest, chest-open
+  57-    the set's own tiles
 """
 import os
 import sys
