@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteLines(dir / "BMP-LIB3.DAT", lines);
                 },
                 "BMP-LIB3.DAT:170: holds 170 lines; the enemy pictures need at least 174"}),
-    [](const ::testing::TestParamInfo<Planted>& info) {
-      std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<Planted>& param) {
+      std::string n = param.param.name;
       for (char& ch : n)
         if (ch == '-') ch = '_';
       return n;
