@@ -120,12 +120,12 @@ def flags(base, mortar, light, seed=1, dots=None):
     return t
 
 
-def bricks(base, mortar, light, dark=None, bw=8, bh=4, seed=1):
+def bricks(base, mortar, light, dark=None, bw=8, bh=4, seed=1, shift=0):
     t = blank(base)
     for y in range(N):
         for x in range(N):
             row = y // bh
-            sx = (x + (bw // 2 if row % 2 else 0)) % bw
+            sx = (x + shift + (bw // 2 if row % 2 else 0)) % bw
             sy = y % bh
             if sy == bh - 1 or sx == bw - 1:
                 t[y][x] = mortar
@@ -420,6 +420,8 @@ def parse(art):
 
 
 HEX = '0123456789ABCDEF'
+# the roles a sprite falls back on when a set does not name them
+DEFAULT_ROLES = dict(a=7, b=15, c=8, d=6, e=14, f=0, g=14, h=15, i=8, j=7, p=4, q=1, r=2, o=0)
 
 
 def put(ground, art, roles, outline=0, shadow=None, dx=0, dy=0):
@@ -428,6 +430,9 @@ def put(ground, art, roles, outline=0, shadow=None, dx=0, dy=0):
     an outline of colour outline (None: none) where it meets the ground, and shadow colours the
     ground pixels below and right of it."""
     rows = parse(art) if isinstance(art, str) else art
+    full = dict(DEFAULT_ROLES)
+    full.update(roles)
+    roles = full
     t = copy(ground)
     solid = [[False] * N for _ in range(N)]
     for y in range(N):

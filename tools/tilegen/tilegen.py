@@ -1277,8 +1277,364 @@ def set_h():
     return ts
 
 
+def set_i():
+    ts = TileSet('I', 'Nune Settlement and Rock-Wall Mount', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
+    ts.shadow = 0
+    grass = P.tufts(P.speckle(2, [(8, 5), (7, 3)], 61), 61, 6, 10, 0)
+    g = [('grass-alpine', grass),
+         ('grass-alpine-flowers', P.put(grass, S['flowers'], dict(a=10, g=14, p=15, q=13, r=9), outline=None)),
+         ('floor-rock', rock_tex(7, 15, 8, 62)),
+         ('floor-gravel', P.speckle(8, [(7, 25), (0, 8), (15, 3)], 63))]
+    flag = P.flags(7, 8, 15, seed=64, dots=[(8, 4)])
+    flag2 = P.voronoi(65, 7, 7, 8)
+    stream = P.waves(1, 15, seed=13, deep=9, count=7)
+    rapids = P.speckle(9, [(15, 25), (1, 15)], 66)
+    cliff = rock_tex(8, 7, 0, 67)
+    skeleton(ts, g,
+             ('path', flag, 'path-cobbles', flag2, 8, None),
+             ('water', stream, 'water-rapids', rapids, 8, 15, None),
+             ('wall-cliff', cliff, 0, 7, 6, 0,
+              [('wall-cliff-ladder', P.put(P.wall(cliff, 's', 0, 7, 6, 0), S['ladder'], {}, None)),
+               ('wall-cliff-cave', P.carve_door(P.wall(cliff, 'ns', 0, 7, 6, 0), 'open', 8, 7, 0, 8, 7, 14, 0))]),
+             (6, 14, 0, 8, 7, 14),
+             extras_before_walls=[('bridge', P.bridge(stream, False, 6, 14, 0, 0)),
+                                  ('bridge-rope', P.bridge(P.blank(0), True, 6, 14, 0, 14))])
+    common_objects(ts, grass, [15, 7, 8, 0], (11, 15, 15, None))
+    ts.sprite('stairs-ladder', 'ladder', grass, outline=None)
+    ts.add('stairs-rock', P.stairs(P.flags(7, 8, 15, seed=68), False, [15, 7, 8, 0]))
+    ts.add('pit-chasm', P.pit(grass, 0, 8, 0))
+    timber = P.blank(14)
+    for y in range(16):
+        for x in range(16):
+            if y < 8:
+                timber[y][x] = 6 if x % 8 == 0 or y == 7 or y == 0 else (14 if P.h(x, y, 3) > 8 else 6)
+            else:
+                sx = (x + (4 if (y // 4) % 2 else 0)) % 8
+                timber[y][x] = 8 if (y % 4 == 3 or sx == 7) else (15 if y % 4 == 0 else 7)
+    ts.add('wall-house', timber)
+    ts.add('wall-house-window', P.put(timber, """
+................
+..0000000.......
+..0b9b9b0.......
+..09b9b90.......
+..0000000.......
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................""", dict(b=11), outline=None))
+    ts.add('door-house', P.carve_door(timber, 'closed', 6, 14, 0, 8, 7, 14, 0))
+    slate = P.blank(8)
+    for y in range(16):
+        for x in range(16):
+            sx = (x + (2 if (y // 3) % 2 else 0)) % 4
+            slate[y][x] = 0 if y % 3 == 2 or sx == 3 else (7 if y % 3 == 0 else 8)
+    ts.add('block-roof-slate', slate)
+    ts.sprite('tree-pine', 'pine', grass, dict(a=2, b=10, c=0))
+    ts.sprite('block-rock', 'rock', grass)
+    ts.sprite('block-boulders', 'rocks', grass)
+    ts.sprite('block-cairn', """
+................
+................
+.......cc.......
+......cbac......
+.......cc.......
+.....cbbacc.....
+.....cbaaac.....
+......cccc......
+....cbbaaacc....
+....cbaaaaac....
+.....cccccc.....
+...cbbaaaaacc...
+...cbaaaaaaac...
+....ccccccccc...
+................
+................""", grass)
+    floor = P.planks(6, 0, 14, seed=69)
+    ts.add('floor-planks', floor)
+    ts.sprite('furniture-table', 'table', floor)
+    ts.sprite('furniture-bed', 'bed', floor, dict(a=2, b=10, c=0))
+    ts.sprite('furniture-fireplace', 'fireplace', floor, dict(g=12, h=14))
+    ts.sprite('furniture-anvil', 'anvil', floor)
+    ts.sprite('furniture-barrel', 'barrel', floor)
+    ts.sprite('furniture-shelf', 'shelf', floor)
+    ts.add('block-fence', P.fence(grass, False, 6, 14, 0))
+    ts.sprite('furniture-crate', 'crate', floor)
+    ts.sprite('block-well', 'well', grass)
+    ts.sprite('block-woodpile', 'woodpile', grass)
+    ts.sprite('tree-fir', 'pine', grass, dict(a=2, b=2, c=0, d=6))
+    ts.add('floor-snow', P.speckle(15, [(7, 6), (11, 3)], 70))
+    return ts
+
+
+def set_j():
+    ts = TileSet('J', 'Trial Cavern', 81, dict(a=8, b=7, c=0, d=6, e=14, f=0, g=14, h=15))
+    ts.shadow = 0
+    cave = P.speckle(6, [(8, 14), (0, 5), (14, 2)], 71)
+    g = [('floor-cave', cave),
+         ('floor-cave-stones', P.put(cave, S['rocks'], dict(a=8, b=7, c=0), outline=None)),
+         ('floor-cave-dark', P.speckle(8, [(6, 14), (0, 8)], 72)),
+         ('floor-cave-cracked', P.overlay(cave, CLAW, {}))]
+    slabs = P.flags(7, 0, 15, seed=73, dots=[(8, 6)])
+    slabs2 = P.checker(7, 8, 8, grout=0)
+    chasm = P.speckle(0, [(8, 3)], 74)
+    chasm2 = P.blank(0)
+    for y in range(16):
+        for x in range(16):
+            if (x * 3 + y) % 11 == 0:
+                chasm2[y][x] = 1
+    rock = rock_tex(6, 14, 0, 75)
+    run = P.wall(rock, 'ns', 0, 14, 8, 0)
+    skeleton(ts, g,
+             ('floor-trial', slabs, 'floor-trial-checker', slabs2, 0, None),
+             ('pit', chasm, 'pit-deep', chasm2, 8, 0, None),
+             ('wall', rock, 0, 14, 8, 0,
+              [('wall-carved', P.put(run, RUNE.replace('9', 'E'), {}, None, dy=-2)),
+               ('wall-torch', P.put(run, S['torch-stand'], dict(g=12, h=14), 0, dy=-3))]),
+             (6, 14, 0, 8, 7, 14),
+             extras_before_walls=[('bridge', P.bridge(chasm, False, 6, 14, 0, 8)),
+                                  ('bridge-v', P.bridge(chasm, True, 6, 14, 0, 8))])
+    common_objects(ts, cave, [7, 8, 0, 0], (14, 15, 15, 6), 'plaque', dict(a=7, b=15, c=8))
+    ts.add('floor-plate', P.plate(slabs, False, 15, 7, 8))
+    ts.add('floor-plate-pressed', P.plate(slabs, True, 15, 7, 8))
+    ts.add('floor-plate-red', P.plate(slabs, False, 12, 4, 0))
+    ts.add('floor-plate-red-pressed', P.plate(slabs, True, 12, 4, 0))
+    ts.sprite('block-lever-off', 'lever-off', slabs, dict(g=4))
+    ts.sprite('block-lever-on', 'lever-on', slabs, dict(g=2))
+    ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
+    ts.add('door-gate-raised', P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0))
+    for d, art in (('n', S['arrow']), ('s', '\n'.join(P.parse(S['arrow'])[::-1])),
+                   ('e', '\n'.join(''.join(r[15 - x] for r in P.parse(S['arrow'])) for x in range(16))),
+                   ('w', '\n'.join(''.join(r[x] for r in P.parse(S['arrow'])) for x in range(16)))):
+        ts.add('floor-arrow-' + d, P.overlay(slabs, art, dict(o=0, h=14)))
+    ts.sprite('floor-trap-spikes', S['spikes'].replace('j', 'i'), slabs, dict(i=8), outline=None)
+    ts.sprite('block-spikes', 'spikes', slabs, dict(i=8, j=15), outline=0)
+    ts.add('floor-cracked', P.overlay(slabs, CLAW.replace('0', '8'), {}))
+    ts.sprite('block-boulder', 'rock', cave)
+    ts.sprite('block-orb', 'orb', slabs, dict(a=7, b=15, c=8, g=9, h=11, i=8))
+    ts.sprite('block-orb-lit', 'orb', slabs, dict(a=7, b=15, c=8, g=14, h=15, i=8))
+    ts.sprite('block-statue', 'statue', slabs)
+    ts.sprite('block-stalagmite', 'stalagmite', cave, dict(a=6, b=14, c=0))
+    ts.sprite('deco-bones', 'bones', cave, outline=None)
+    ts.sprite('block-pedestal', 'pillar-square', slabs, dict(d=8, g=14))
+    ts.sprite('deco-skull', 'skull', cave, outline=0)
+    ts.sprite('block-rocks', 'rocks', cave, dict(a=6, b=14, c=0))
+    return ts
+
+
+def set_k():
+    ts = TileSet('K', 'Electro-Chamber', 81, dict(a=8, b=7, c=0, d=8, e=7, f=0, g=14, h=15, i=8, j=7,
+                                                  p=12, q=14, r=11))
+    ts.shadow = 0
+    plate_ = P.metal(8, 7, 0, 15, seed=1)
+    g = [('floor-metal', plate_),
+         ('floor-metal-grate', P.grate(8, 7, 0)),
+         ('floor-metal-tread', P.overlay(P.blank(8), """
+.7...7...7...7..
+7.7.7.7.7.7.7.7.
+...7...7...7...7
+..7.7.7.7.7.7.7.
+.7...7...7...7..
+7.7.7.7.7.7.7.7.
+...7...7...7...7
+..7.7.7.7.7.7.7.
+.7...7...7...7..
+7.7.7.7.7.7.7.7.
+...7...7...7...7
+..7.7.7.7.7.7.7.
+.7...7...7...7..
+7.7.7.7.7.7.7.7.
+...7...7...7...7
+..7.7.7.7.7.7.7.""", {})),
+         ('floor-metal-hazard', [[14 if ((x + y) // 4) % 2 else 0 for x in range(16)] for y in range(16)])]
+    panel = P.metal(1, 9, 0, 11, seed=2)
+    panel2 = P.checker(1, 3, 4, grout=0)
+    shaft = P.speckle(0, [(1, 6), (9, 2)], 81)
+    spark = P.overlay(P.speckle(0, [(1, 6)], 82), """
+................
+....b...........
+.....b..........
+....b.b.........
+...b...b........
+..........a.....
+.........a.a....
+..........a.....
+................
+....a...........
+...a.a......b...
+....a......b.b..
+............b...
+................
+................
+................""", dict(a=11, b=9))
+    wt = P.metal(7, 15, 8, 0, seed=3)
+    run = P.wall(wt, 'ns', 0, 15, 8, 0)
+    skeleton(ts, g,
+             ('floor-panel', panel, 'floor-panel-lit', panel2, 0, None),
+             ('pit-shaft', shaft, 'pit-shaft-sparks', spark, 7, 9, None),
+             ('wall', wt, 0, 15, 8, 0,
+              [('wall-vent', P.put(run, """
+................
+................
+...0000000000...
+...0777777770...
+...0000000000...
+...0777777770...
+...0000000000...
+...0777777770...
+...0000000000...
+................
+................
+................
+................
+................
+................
+................""", {}, None)),
+               ('wall-gauge', P.put(run, """
+................
+................
+.....000000.....
+....0ffffff0....
+...0ff0fff4f0...
+...0fff0f4ff0...
+...0ffff0fff0...
+....0ffffff0....
+.....000000.....
+................
+................
+................
+................
+................
+................
+................""", dict(f=15), None))]),
+             (8, 7, 0, 8, 15, 14),
+             extras_before_walls=[('bridge', P.bridge(shaft, False, 8, 7, 0, 14)),
+                                  ('bridge-v', P.bridge(shaft, True, 8, 7, 0, 14))])
+    common_objects(ts, plate_, [15, 7, 8, 0], (11, 15, 15, 1), 'plaque', dict(a=7, b=15, c=8))
+    ts.sprite('block-coil', 'coil', plate_, dict(h=11, q=6, r=14))
+    ts.sprite('block-coil-sparking', S['coil'].replace('.......hh.......', '..h.h..hh..h.h..'), plate_, dict(h=15, q=11, r=14))
+    ts.sprite('block-machine', 'machine', plate_, dict(g=10, h=14))
+    ts.sprite('block-console', mirror_art('machine'), plate_, dict(g=11, h=12, p=9, q=10, r=14))
+    ts.sprite('block-generator', 'generator', plate_, dict(g=14, h=11))
+    ts.sprite('furniture-locker', 'locker', plate_, dict(g=14))
+    for shape in ('h', 'v', 'ne', 'nw', 'se', 'sw'):
+        ts.add('deco-cable-' + shape, P.cable(plate_, shape, 4 if shape in 'hv' else 4, 12))
+    ts.sprite('block-pipe', 'pipe-h', plate_, dict(i=7, j=15, c=8), outline=0)
+    ts.sprite('pillar-metal', 'pillar', plate_, dict(a=7, b=15, c=8))
+    ts.sprite('block-lever-off', 'lever-off', plate_, dict(a=7, b=15, c=8, g=4))
+    ts.sprite('block-lever-on', 'lever-on', plate_, dict(a=7, b=15, c=8, g=10))
+    ts.sprite('block-battery', 'urn', plate_, dict(a=3, b=11, c=1, g=14))
+    ts.sprite('block-orb-charged', 'orb', plate_, dict(a=7, b=15, c=8, g=11, h=15, i=8))
+    ts.add('floor-charged', P.overlay(plate_, """
+................
+.....b..........
+....b...........
+...bb...........
+....b.b.........
+.....b..........
+..........a.....
+.........aa.....
+..........a.a...
+...........a....
+................
+..a.............
+.aa.......b.....
+..a.a....bb.....
+...a......b.b...
+...........b....""", dict(a=14, b=11)))
+    ts.add('floor-plate', P.plate(plate_, False, 11, 3, 1))
+    ts.add('floor-plate-pressed', P.plate(plate_, True, 11, 3, 1))
+    ts.sprite('block-pipe-v', '\n'.join(''.join(r[x] for r in P.parse(S['pipe-h'])) for x in range(16)), plate_, dict(i=7, j=15, c=8), outline=0)
+    ts.sprite('furniture-table', 'table', plate_, dict(d=7, e=15, f=8))
+    ts.sprite('furniture-crate', 'crate', plate_, dict(d=3, e=11, f=1))
+    return ts
+
+
+def set_l():
+    ts = TileSet('L', 'Tile Shrines and Catacombs', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
+    ts.shadow = 0
+    mos = P.mosaic([1, 9, 3, 1, 14, 1], 8, seed=1)
+    g = [('floor-mosaic', mos),
+         ('floor-mosaic-red', P.mosaic([4, 12, 6, 4, 14], 8, seed=2)),
+         ('floor-mosaic-green', P.mosaic([2, 10, 3, 2, 15], 8, seed=3)),
+         ('floor-mosaic-star', P.overlay(mos, """
+.......EE.......
+.......EE.......
+......EFFE......
+......EFFE......
+EE..EEFFFFEE..EE
+.EEEFFFFFFFFEEE.
+..EFFFF44FFFFE..
+...EFF4444FFE...
+...EFF4444FFE...
+..EFFFF44FFFFE..
+.EEEFFFFFFFFEEE.
+EE..EEFFFFEE..EE
+......EFFE......
+......EFFE......
+.......EE.......
+.......EE.......""", {}))]
+    crypt = P.flags(8, 0, 7, seed=91, dots=[(0, 5)])
+    crypt2 = P.speckle(6, [(8, 15), (0, 6)], 92)
+    pool = P.waves(1, 9, seed=14, deep=0)
+    pool2 = P.mosaic([1, 9, 1, 3], 0, seed=4)
+    wt = P.bricks(8, 0, 7, 0, seed=93, shift=2)
+    run = P.wall(wt, 'ns', 0, 7, 0, 8)
+    skeleton(ts, g,
+             ('floor-crypt', crypt, 'floor-crypt-earth', crypt2, 0, None),
+             ('water', pool, 'water-tiled', pool2, 8, 9, None),
+             ('wall', wt, 0, 7, 0, 8,
+              [('wall-niche-skull', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['skull'], {}, 0)),
+               ('wall-niche-urn', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['urn'], dict(a=6, b=14, c=0, g=4), 0))]),
+             (6, 14, 0, 8, 7, 14),
+             extras_before_walls=[('bridge', P.bridge(pool, False, 8, 7, 0, 7)),
+                                  ('bridge-v', P.bridge(pool, True, 8, 7, 0, 7))])
+    common_objects(ts, crypt, [7, 8, 0, 0], (14, 15, 15, 1), 'plaque', dict(a=7, b=15, c=8))
+    for name, light, mid, dark in (('red', 12, 4, 0), ('blue', 9, 1, 0), ('green', 10, 2, 0),
+                                   ('yellow', 15, 14, 6)):
+        t = P.blank(mid)
+        for y in range(16):
+            for x in range(16):
+                if x in (0, 15) or y in (0, 15):
+                    t[y][x] = 8
+                elif x == 1 or y == 1:
+                    t[y][x] = light
+                elif x == 14 or y == 14:
+                    t[y][x] = dark
+                elif 6 <= x <= 9 and 6 <= y <= 9 and (x + y) % 2 == 0:
+                    t[y][x] = light
+        ts.add('floor-tile-' + name, t)
+    ts.sprite('block-coffin', 'coffin', crypt, dict(d=6, e=14, f=0, g=7))
+    ts.sprite('block-coffin-open', 'coffin-open', crypt, dict(d=6, e=14, f=0))
+    ts.sprite('block-sarcophagus', 'sarcophagus', crypt, dict(a=7, b=15, c=8, g=14))
+    ts.sprite('block-skulls', 'skulls', crypt, outline=0)
+    ts.sprite('deco-bones', 'bones', crypt, outline=None)
+    ts.sprite('deco-skull', 'skull', crypt, outline=0)
+    ts.sprite('block-urn', 'urn', crypt, dict(a=6, b=14, c=0, g=4))
+    ts.sprite('block-grave', 'grave', crypt, dict(a=7, b=15, c=8, d=8, f=0))
+    ts.sprite('pillar', 'pillar', mos, dict(a=7, b=15, c=8))
+    ts.sprite('pillar-mosaic', 'pillar-square', mos, dict(a=7, b=15, c=8, d=1, g=14))
+    ts.sprite('pillar-broken', 'pillar-broken', crypt, dict(a=7, b=15, c=8))
+    ts.sprite('block-altar', 'altar', mos, dict(a=7, b=15, c=8, g=12, h=14, i=8, p=1))
+    ts.sprite('deco-candles', 'candles', crypt, dict(g=12, h=14), outline=None)
+    ts.sprite('block-web', 'web', crypt, outline=None)
+    ts.sprite('block-statue', 'statue', mos)
+    ts.add('deco-rune', P.overlay(crypt, RUNE.replace('9', 'E'), {}))
+    ts.sprite('block-obelisk', 'obelisk', mos, dict(a=7, b=15, c=8, g=9))
+    ts.sprite('block-brazier', 'brazier', crypt, dict(g=12, h=14))
+    ts.sprite('block-coffin-stone', 'coffin', crypt, dict(d=7, e=15, f=8, g=8))
+    ts.sprite('furniture-shelf', 'shelf', crypt, dict(d=8, e=7, f=0, p=15, q=7, r=14))
+    return ts
+
+
 SETS = {'A': set_a, 'B': set_b, 'C': set_c, 'D': set_d, 'E': set_e, 'F': set_f, 'G': set_g,
-        'H': set_h}
+        'H': set_h, 'I': set_i, 'J': set_j, 'K': set_k, 'L': set_l}
 
 
 def write(ts, old):
