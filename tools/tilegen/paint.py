@@ -136,12 +136,13 @@ def bricks(base, mortar, light, dark=None, bw=8, bh=4, seed=1, shift=0):
     return t
 
 
-def blocks(base, mortar, light, dark, size=8, seed=1):
-    """Large dressed blocks with a bevel: light top-left, dark bottom-right."""
+def blocks(base, mortar, light, dark, size=8, seed=1, shift=0):
+    """Large dressed blocks with a bevel: light top-left, dark bottom-right. shift moves the
+    joints sideways (a wall whose joints miss its tile's edge shows its outline clearly)."""
     t = blank(base)
     for y in range(N):
         for x in range(N):
-            sx = (x + (size // 2 if (y // size) % 2 else 0)) % size
+            sx = (x + shift + (size // 2 if (y // size) % 2 else 0)) % size
             sy = y % size
             if sy == size - 1 or sx == size - 1:
                 t[y][x] = mortar
@@ -205,10 +206,14 @@ def waves(base, crest, seed=1, count=6, deep=None):
 
 
 def lava(base, dark, hot, seed=1):
-    t = voronoi(seed, 5, base, hot)
+    """Molten rock: slow bands of hot yellow and dark crust drifting across a red flow."""
+    t = blank(base)
     for y in range(N):
         for x in range(N):
-            if t[y][x] == base and h(x, y, seed + 3) < 22 and dither(x, y):
+            k = (x + 2 * y + 2 * WOB[(3 * y + seed) % N] + WOB[(x + seed) % N]) % 16
+            if k in (0, 1) or (k == 2 and dither(x, y)):
+                t[y][x] = hot
+            elif k in (8, 9) and dither(x, y) or k == 10 and h(x, y, seed) < 30:
                 t[y][x] = dark
     return t
 
@@ -380,15 +385,17 @@ def wall(tex, sides, outline, light, face, face_dark=None):
         for x in range(N):
             t[0][x] = outline
             t[1][x] = light
+    band = 11 if 's' in sides else N     # the rows of the front face keep their colours
+    top = 2 if 'n' in sides else 0
     if 'w' in sides:
         for y in range(N):
             t[y][0] = outline
-            if t[y][1] != face and t[y][1] != face_dark:
+            if top <= y < band:
                 t[y][1] = light
     if 'e' in sides:
         for y in range(N):
             t[y][15] = outline
-            if t[y][14] not in (face, face_dark, light):
+            if top <= y < band:
                 t[y][14] = face_dark if face_dark is not None else face
     for cs in ('nw', 'ne', 'sw', 'se'):
         if cs[0] in sides and cs[1] in sides:
@@ -505,6 +512,15 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
                 if x == 3:
                     c = wood
                 t[y][x] = c
+            elif style == 'raised':
+                c = dark_in
+                if y < 4 and x in (4, 7, 10):
+                    c = metal_light
+                elif y < 4 and x in (5, 8, 11):
+                    c = metal
+                elif y == 4:
+                    c = metal
+                t[y][x] = c
             elif style == 'gate':
                 c = dark_in
                 if x in (4, 7, 10):
@@ -524,8 +540,11 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
                     c = metal
                     if x % 3 == 0:
                         c = metal_light
-                if style == 'locked' and 7 <= x <= 9 and 8 <= y <= 10:
-                    c = glow if not (x == 8 and y == 9) else frame
+                if style == 'locked' and (x - 7.5) ** 2 / 4 + (y - 9) ** 2 / 9 < 1.2 and \
+                        abs(x - 7.5) < 3 and 7 <= y <= 11:
+                    c = glow if not (x in (7, 8) and y in (9, 10)) else frame
+                if style == 'locked' and y in (3, 9) and c not in (glow, frame):
+                    c = metal
                 if style != 'locked' and x == 11 and y == 9:
                     c = glow
                 t[y][x] = c
@@ -535,25 +554,38 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
 
 
 def stairs(ground, down, shades, outline=0):
-    """A flight of steps let into the ground: down leads into the dark (the steps darken away
-    from the viewer), up climbs towards the light. shades: light ... dark, four colours."""
+    """A flight of steps let into the ground, entered from the south. Down: the steps sink away
+    northwards, narrowing and darkening into the dark. Up: they climb northwards, each tread lit
+    and each riser in shadow, the highest lightest. shades: light ... dark, four colours."""
     t = copy(ground)
-    for y in range(1, 15):
+    for y in range(1, 16):
         for x in range(2, 14):
-            if x in (2, 13) or y in (1, 14):
+            if x in (2, 13) or y == 1:
                 t[y][x] = outline
                 continue
-            step = (y - 2) // 3
-            k = step if down else 3 - step
-            k = max(0, min(3, k))
-            if (y - 2) % 3 == 0:
-                c = shades[max(0, k - 1)] if k else shades[0]
-            elif (y - 2) % 3 == 2:
-                c = shades[min(3, k + 1)]
+            if down:
+                k = (15 - y) // 3          # 0 at the mouth (south), 4 deepest (north)
+                r = (15 - y) % 3
+                inset = k
+                if x < 3 + inset or x > 12 - inset:
+                    c = shades[2] if (x + y) % 2 else shades[3]
+                elif k >= 4:
+                    c = shades[3]
+                else:
+                    c = shades[min(3, k)] if r == 2 else shades[min(3, k + 1)]
+                    if r == 0 and k == 0:
+                        c = shades[0]
             else:
-                c = shades[k]
-            if x in (3, 12):
-                c = shades[3] if down else shades[2]
+                k = (y - 2) // 3           # 0 the top step (north)
+                r = (y - 2) % 3
+                if x in (3, 12):
+                    c = shades[2]
+                elif r == 2:
+                    c = shades[2] if k < 2 else shades[3]
+                elif r == 0:
+                    c = shades[0]
+                else:
+                    c = shades[0] if k < 2 else shades[1]
             t[y][x] = c
     return t
 

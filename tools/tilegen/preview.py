@@ -6,7 +6,8 @@
 writes OUT_DIR/set-X.png (every tile scaled 3x with its index, 16 a row, as the tileset viewer lays
 them out) and, for sets that have the named pieces, OUT_DIR/map-X.png (a small test map of ground,
 walls with corners, a pool with its shores and a door), and prints per set the pairs of tiles
-that are pixel-identical and the pairs that differ in fewer than 6 pixels.
+that are pixel-identical and the pairs that differ in fewer than 6 pixels; OUT_DIR/index.txt lists
+every set's tiles by index and name.
 """
 import os
 import struct
@@ -147,8 +148,11 @@ def main():
     letters = sys.argv[3] if len(sys.argv) > 3 else 'ABCDEFGHIJKLMNO'
     os.makedirs(out, exist_ok=True)
     problems = 0
+    index = []
     for L in letters:
         tiles = read_til(os.path.join(data, L + '.TIL'))
+        index.append('%s (%d tiles): ' % (L, len(tiles)) +
+                     ', '.join('%d %s' % (i, t[0]) for i, t in enumerate(tiles)))
         write_png(os.path.join(out, 'set-%s.png' % L), contact(tiles))
         if os.environ.get('ZOOM'):
             lo, hi = [int(v) for v in os.environ['ZOOM'].split('-')]
@@ -159,6 +163,8 @@ def main():
         print('%s: %d tiles, %d identical or near-identical pairs' % (L, len(tiles), len(bad)))
         for b in bad:
             print('  ' + b)
+    with open(os.path.join(out, 'index.txt'), 'w') as f:
+        f.write('\n\n'.join(index) + '\n')
     return 1 if problems else 0
 
 

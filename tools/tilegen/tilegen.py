@@ -10,7 +10,7 @@ source of truth: a tile can be touched up in the sheet by hand; a hand-touched t
 the generator is run again if the note line above it says "kept" after the index ("# 07 kept"):
 the generator then copies that tile's rows from the old sheet instead of drawing it.
 
-Then look at the result: python3 tools/tilegen/preview.py build/game/DATA /work/previews/tiles
+Then build, and look at the result: python3 tools/tilegen/preview.py build/game/DATA OUT_DIR
 
 How the sets are made: paint.py holds seamless ground textures (speckle, tufts, stones, slabs,
 bricks, planks, water, lava, ice, marble, metal, mosaic), the edge blend of two grounds (a shore
@@ -27,6 +27,24 @@ Tile names start with their kind, which tells a map whether the hero walks on it
 The main ground of a set is its tile 0. A pool's edge tiles are named after the pool's tile:
 water-n has the shore along its north side, water-nw on its north and west (the pool's top-left
 corner), water-inner-nw only in its north-west corner (where the shore turns inwards).
+
+Every set shares one layout for its first 57 tiles, so that a map can be drawn the same way in
+every place:
+   0-3   the main ground (0) and three variants
+   4-5   the second ground (path, carpet, sand...) and a variant; 6-13 its edges into ground 0:
+         n s e w nw ne sw se
+  14-15  the pool (water, lava, pit...) and a variant; 16-27 its edges:
+         n s e w nw ne sw se inner-nw inner-ne inner-sw inner-se
+  28-29  bridge (east-west) and bridge-v (north-south; in set I a rope bridge)
+  30-45  the wall pieces: wall, -n -s -e -w, -nw -ne -sw -se, -h -v, -end-n -end-s -end-e
+         -end-w, -post (the suffix names the sides where the wall meets the floor; -h is a
+         wall one tile thick running east-west)
+  46-47  two wall variants (window, banner, torch...), most of them -h pieces
+  48-50  door, door-open, door-locked, cut into the -h piece
+  51-52  stairs-down, stairs-up
+  53-54  save-point, sign
+  55-56  chest, chest-open
+  57-    the set's own tiles
 """
 import os
 import sys
@@ -50,6 +68,7 @@ class TileSet:
         self.roles.update(roles)
         self.tiles = []
         self.shadow = None
+        self.outline = 0  # the outline of objects; sets on black ground use a colour
 
     def add(self, name, tile):
         assert all(len(r) == 16 for r in tile) and len(tile) == 16, name
@@ -60,7 +79,8 @@ class TileSet:
         for n, t in pairs:
             self.add(n, t)
 
-    def sprite(self, name, art, ground, roles=None, outline=0, shadow='set', dx=0, dy=0):
+    def sprite(self, name, art, ground, roles=None, outline='set', dx=0, dy=0, shadow='set'):
+        outline = self.outline if outline == 'set' else outline
         r = dict(self.roles)
         if roles:
             r.update(roles)
@@ -121,6 +141,35 @@ def wall_variant(wall_tex, sides, wout, wlight, wface, wdark, art, roles, base_r
 
 # ---------------------------------------------------------------- the sets
 
+def tower_top(ground):
+    """A round tower seen from above: a crenellated stone ring round a conical roof, lit from the
+    top left, with a gilded finial at the point."""
+    import math
+    t = P.copy(ground)
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x - 7.5, y - 7.5
+            r = math.hypot(dx, dy)
+            if r > 7.8:
+                continue
+            side = dx + dy
+            if r > 7.0:
+                c = 0
+            elif r > 5.2:
+                merlon = int((math.atan2(dy, dx) + math.pi) / (2 * math.pi) * 8 + 0.5) % 2
+                c = (15 if side < 0 else 7) if merlon else 8
+            elif r > 4.4:
+                c = 0
+            else:
+                c = 12 if side < -1.5 else 4 if side > 1.5 else (12 if P.dither(x, y) else 4)
+                if r > 3.6 and side > 0:
+                    c = 0 if P.dither(x, y) else 4
+            if r < 1.0:
+                c = 14
+            t[y][x] = c
+    return t
+
+
 def set_a():
     ts = TileSet('A', 'Roud Town and Castle', 85,
                  dict(a=7, b=15, c=8, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
@@ -128,6 +177,23 @@ def set_a():
     snow = P.speckle(15, [(7, 6), (11, 3)], seed=1)
     g = [('floor-snow', snow),
          ('floor-snow-drift', P.tufts(P.speckle(15, [(7, 4)], 2), 3, 5, 15, 7)),
+         ('floor-snow-twigs', P.overlay(P.speckle(15, [(7, 5), (11, 3)], seed=4), """
+................
+................
+..........6.....
+...........6.6..
+............6...
+................
+................
+...6............
+....66..........
+.....6..........
+................
+................
+................
+.........8......
+................
+................""", {})),
          ('floor-snow-tracks', P.overlay(snow, """
 ................
 ..7.............
@@ -155,7 +221,7 @@ def set_a():
     water = P.waves(1, 9, seed=1, deep=0)
     water2 = P.waves(1, 11, seed=3, count=4)
     iced = P.ice(11, 15, 9, seed=2)
-    wall_tex = P.blocks(7, 8, 15, 8, seed=2)
+    wall_tex = P.blocks(7, 8, 15, 8, seed=2, shift=2)
     wout, wlight, wface, wdark = 0, 15, 8, 0
     br = ts.roles
     variants = [
@@ -214,17 +280,15 @@ def set_a():
         ridge[0][x] = 0
         ridge[1][x] = 15
         ridge[2][x] = 7
-    house = P.blank(14)
+    house = P.blank(7)
     for y in range(16):
         for x in range(16):
-            if y in (0, 15) or x in (0, 15, 7, 8) and x in (0, 15):
+            if y in (0, 7, 8, 15) or (x + (y // 8) * 4) % 8 == 0:
                 house[y][x] = 6
-            elif (x + (y // 8) * 4) % 8 == 0:
-                house[y][x] = 6
-            elif y in (7, 8):
-                house[y][x] = 6
-            elif P.h(x, y, 2) < 8:
-                house[y][x] = 7
+            elif P.h(x, y, 2) < 10:
+                house[y][x] = 15
+            elif (y in (1, 9)) and P.dither(x, y):
+                house[y][x] = 15
     ts.add('wall-house', house)
     ts.add('wall-house-window', P.put(house, """
 ................
@@ -253,12 +317,11 @@ def set_a():
     ts.sprite('block-rock', 'rock', snow, dict(a=7, b=15, c=8))
     ts.sprite('block-well', 'well', inside, dict(a=7, b=15, c=8, d=6, e=14, f=0, i=8))
     ts.sprite('pillar', 'pillar', inside, dict(a=7, b=15, c=8))
-    ts.sprite('block-statue', 'statue', snow, dict(a=7, b=15, c=8))
     ts.add('block-fence', P.fence(snow, False, 6, 14, 0))
     ts.sprite('block-stall', 'stall', cob, dict(p=4, q=14, r=12))
     ts.sprite('block-lamp', 'lantern-post', snow, dict(g=14, h=15))
     ts.sprite('furniture-table', 'table', floor)
-    ts.sprite('furniture-chair', 'chair', floor)
+    ts.add('block-tower', tower_top(snow))
     ts.sprite('furniture-bed', 'bed', floor, dict(a=1, b=9, c=0))
     ts.sprite('furniture-shelf', 'shelf', floor)
     ts.sprite('furniture-barrel', 'barrel', floor)
@@ -308,11 +371,12 @@ def grass_tex(base, light, dark, seed, count=7, dots=None):
 
 
 def furrows(base, ridge, dark, seed=1):
+    """Ploughed earth: dithered ridges lit from above, furrows in shadow between them."""
     t = P.blank(base)
     for y in range(16):
         for x in range(16):
             if y % 4 == 0:
-                t[y][x] = ridge
+                t[y][x] = ridge if P.dither(x, y) or P.h(x, y, seed) < 20 else base
             elif y % 4 == 3:
                 t[y][x] = dark
             elif P.h(x, y, seed) < 10:
@@ -337,6 +401,35 @@ def rock_tex(base, light, dark, seed):
                 t[y][x] = light
             elif t[y][x] == base and P.h(x, y, seed + 3) < 7:
                 t[y][x] = dark
+    return t
+
+
+COINS = """
+................
+.....e..........
+............g...
+..g.......e.....
+................
+.......g........
+.............e..
+...e............
+.........g......
+................
+.g....e.........
+...........g....
+.....g..........
+..........e.....
+................
+................"""
+
+
+def snowcap(piece):
+    """Snow lying on the top of a wall piece, thinning out down its face."""
+    t = P.copy(piece)
+    for y in range(1, 8):
+        for x in range(16):
+            if y < 3 + P.wob(x) or (y < 7 and P.h(x, y, 77) < 30 - 4 * y):
+                t[y][x] = 15 if (y < 4 or P.dither(x, y)) else 7
     return t
 
 
@@ -371,7 +464,7 @@ def set_b():
     ts.add('floor-mountain', mroad)
     lair = rock_tex(8, 7, 0, 9)
     ts.add('floor-lair', lair)
-    ts.add('floor-lair-coins', P.put(lair, """
+    ts.add('floor-lair-coins', P.put(P.put(lair, COINS, dict(e=14, g=6), outline=None), """
 ................
 .....e..........
 ............g...
@@ -387,7 +480,7 @@ def set_b():
 .....g..........
 ..........e.....
 ................
-................""", dict(e=14, g=6), outline=None))
+................""", dict(e=14, g=6), outline=None, dx=3, dy=5))
     ts.add('floor-scorched', P.speckle(0, [(8, 25), (4, 5), (6, 6)], 11))
     ts.sprite('block-gold-hoard', 'gold', lair, dict(g=14, h=15))
     ts.sprite('block-dragon-egg', 'egg', lair, dict(a=2, b=10, c=0, g=14, h=15))
@@ -404,7 +497,7 @@ def set_b():
     thatch = P.blank(6)
     for y in range(16):
         for x in range(16):
-            if (x * 3 + y * 5 + P.h(x, 0, 2) // 20) % 7 == 0:
+            if (x * 3 + y * 5 + P.h(x, 0, 2) // 20) % 8 == 0:
                 thatch[y][x] = 14
             elif y % 5 == 4 and P.dither(x, y):
                 thatch[y][x] = 0
@@ -455,7 +548,7 @@ def set_c():
     icef = P.ice(11, 15, 3, seed=3)
     water = P.waves(1, 11, seed=5, deep=0, count=5)
     slush = P.speckle(1, [(9, 20), (15, 8), (11, 6)], 4)
-    walltex = P.blocks(11, 3, 15, 9, seed=4)
+    walltex = P.blocks(11, 3, 15, 9, seed=4, shift=2)
     skeleton(ts, g,
              ('path', trail, 'path-stony', trail2, 8, None),
              ('water', water, 'water-slush', slush, 9, 15, icef),
@@ -513,7 +606,7 @@ def set_c():
     ts.sprite('block-ice-altar', 'altar', icef, dict(a=11, b=15, c=3, g=9, h=15, i=1, p=9))
     ts.sprite('block-frozen-tree', 'tree-dead', steppe, dict(d=9, e=15, f=1))
     ts.sprite('tree-steppe', 'tree', steppe, dict(a=2, b=10, c=0, d=6, f=0))
-    ts.sprite('block-bush', 'bush', steppe, dict(a=6, b=14, c=0))
+    ts.sprite('furniture-bench-ice', 'bench', icef, dict(a=11, b=15, c=3), outline=1)
     ts.sprite('block-rock', 'rock', steppe, dict(a=7, b=15, c=8))
     ts.sprite('block-tent', 'tent', steppe, dict(d=4, e=12, f=0))
     ts.sprite('block-campfire', 'firepit', steppe, dict(a=7, b=15, c=8, d=6, f=0, g=12, h=14))
@@ -552,7 +645,7 @@ def set_d():
     ts.shadow = 0
     cave = P.speckle(8, [(7, 6), (0, 6)], 21)
     g = [('floor-cave', cave),
-         ('floor-cave-pebbles', P.put(cave, S['rocks'].replace('c', 'o'), dict(a=7, b=15, o=0), outline=None)),
+         ('floor-cave-pebbles', P.put(cave, S['rocks'].replace('c', 'o'), dict(a=7, b=7, o=0), outline=None)),
          ('floor-cave-moss', P.speckle(8, [(7, 4), (0, 4), (2, 14), (10, 4)], 22)),
          ('floor-cave-cracks', P.overlay(cave, """
 ................
@@ -575,14 +668,14 @@ def set_d():
     sand2 = P.speckle(14, [(6, 20), (15, 5)], 24)
     spring = P.waves(3, 11, seed=6, deep=1)
     spring2 = P.waves(3, 15, seed=7, count=4, deep=11)
-    rock = rock_tex(8, 7, 0, 25)
+    rock = rock_tex(7, 15, 8, 25)
     cr = dict(a=5, b=13, c=0, g=11)
     skeleton(ts, g,
              ('floor-sand', sand, 'floor-sand-light', sand2, 0, None),
              ('water', spring, 'water-glowing', spring2, 0, 11, None),
-             ('wall', rock, 0, 7, 8, 0,
-              [('wall-crystal', P.put(P.wall(rock, 's', 0, 7, 8, 0), S['crystal'], dict(a=3, b=11, c=1), 0)),
-               ('wall-crystal-pink', P.put(P.wall(rock, 'ns', 0, 7, 8, 0), S['crystal'], cr, 0))]),
+             ('wall', rock, 0, 15, 8, 0,
+              [('wall-crystal', P.put(P.wall(rock, 's', 0, 15, 8, 0), S['crystal'], dict(a=3, b=11, c=1), 0)),
+               ('wall-crystal-pink', P.put(P.wall(rock, 'ns', 0, 15, 8, 0), S['crystal'], cr, 0))]),
              (6, 14, 0, 8, 7, 11),
              extras_before_walls=[('bridge', P.bridge(spring, False, 6, 14, 0, 8)),
                                   ('bridge-v', P.bridge(spring, True, 6, 14, 0, 8))])
@@ -615,8 +708,8 @@ def set_d():
 ..ba............
 ................
 ................""", cave, dict(a=3, b=11), outline=None)
-    ts.sprite('block-stalagmite', 'stalagmite', cave, dict(a=8, b=7, c=0))
-    ts.sprite('block-rocks', 'rocks', cave, dict(a=8, b=7, c=0))
+    ts.sprite('block-stalagmite', 'stalagmite', cave, dict(a=6, b=14, c=8))
+    ts.sprite('block-rocks', 'rocks', cave, dict(a=7, b=15, c=8))
     ts.sprite('block-boulder', 'rock', cave, dict(a=7, b=15, c=8))
     ts.sprite('deco-mushrooms', 'mushrooms', cave, dict(p=5, e=7))
     ts.sprite('deco-glow-mushrooms', 'mushrooms', cave, dict(p=11, e=3))
@@ -639,7 +732,7 @@ def set_d():
 ................
 ................
 ................""", spring, dict(a=11, b=15), outline=None)
-    ts.add('water-fall', [[(11 if (x * 3 + y * 2 + (x % 3) * 5) % 7 < 2 else (15 if (x + y * 3) % 11 == 0 else 3)) for x in range(16)] for y in range(16)])
+    ts.add('water-fall', [[(11 if (x * 3 + y * 2 + (x % 4) * 5) % 8 < 2 else (15 if (x + y * 3) % 8 == 0 and x % 4 == 1 else 3)) for x in range(16)] for y in range(16)])
     ts.sprite('deco-bones', 'bones', cave, outline=None)
     ts.sprite('block-minecart', """
 ................
@@ -771,7 +864,7 @@ def set_e():
         for x in range(16):
             if y < 4 and P.dither(x, y):
                 pit2[y][x] = 8
-    wt = P.blocks(15, 8, 15, 7, size=8, seed=3)
+    wt = P.blocks(15, 8, 15, 7, size=8, seed=3, shift=2)
     skeleton(ts, g,
              ('floor-checker', chk, 'floor-checker-small', chk2, 7, None),
              ('pit', pit, 'pit-rim', pit2, 7, 8, None),
@@ -817,25 +910,9 @@ def set_e():
 ................
 ................
 ................""", m, {}, outline=None)
-    ts.sprite('deco-bones', 'bones', m, outline=None)
+    ts.sprite('deco-bones', 'bones', m, outline=7)
     ts.sprite('deco-skull', 'skull', m, dict(), outline=8)
-    ts.sprite('furniture-bench', """
-................
-................
-................
-................
-................
-cccccccccccccccc
-bbbbbbbbbbbbbbbb
-aaaaaaaaaaaaaaaa
-cccccccccccccccc
-.cac.......cac..
-.cac.......cac..
-.ccc.......ccc..
-................
-................
-................
-................""", m, dict(a=7, b=15, c=8))
+    ts.sprite('furniture-bench', 'bench', m, dict(a=7, b=15, c=8))
     ts.add('floor-carpet', P.rug(m, 4, 14, 12))
     ts.add('floor-trap-rune', P.overlay(m, RUNE.replace('9', 'C'), {}))
     return ts
@@ -950,7 +1027,7 @@ fdfddfddfddfdfde
         for x in range(16):
             across = ((x // 4) + (y // 4)) % 2
             k = (y if across else x) % 4
-            hut_floor[y][x] = [14, 6, 6, 0][k]
+            hut_floor[y][x] = [14 if P.dither(x, y) else 6, 6, 6, 0][k]
     ts.add('floor-hut', hut_floor)
     ts.sprite('block-hut', 'hut', grass, dict(a=6, b=14, c=0, d=6, e=14, f=0))
     ts.sprite('block-hut-grass', 'hut', grass, dict(a=2, b=10, c=0, d=6, e=14, f=0))
@@ -1051,20 +1128,20 @@ def set_g():
     gold2 = P.flags(14, 6, 15, seed=43)
     pool = P.waves(1, 9, seed=10, deep=0)
     pool2 = P.waves(0, 1, seed=11, count=4)
-    wt = P.bricks(4, 0, 12, 6, seed=44)
+    wt = P.bricks(6, 0, 14, 4, seed=44, shift=2)
     skeleton(ts, g,
-             ('floor-gold', gold, 'floor-gold-flags', gold2, 6, None),
+             ('floor-gold', gold2, 'floor-gold-checker', gold, 6, None),
              ('water', pool, 'water-dark', pool2, 14, 9, None),
-             ('wall', wt, 0, 12, 6, 0,
-              [('wall-banner', wall_variant(wt, 'ns', 0, 12, 6, 0, 'banner', dict(a=14, b=15, c=6, g=4), ts.roles)),
-               ('wall-dragon-head', P.put(P.wall(wt, 'ns', 0, 12, 6, 0), S['statue-dragon'], dict(a=14, b=15, c=6, g=4), 0, dy=-4))]),
-             (6, 14, 0, 6, 14, 14),
+             ('wall', wt, 0, 14, 4, 0,
+              [('wall-banner', wall_variant(wt, 'ns', 0, 14, 4, 0, 'banner', dict(a=4, b=12, c=0, g=14), ts.roles)),
+               ('wall-dragon-head', P.put(P.wall(wt, 'ns', 0, 14, 4, 0), S['statue-dragon'], dict(a=4, b=12, c=0, g=14), 0, dy=-4))]),
+             (6, 14, 0, 0, 8, 12),
              extras_before_walls=[('bridge', P.bridge(pool, False, 4, 12, 0, 14)),
                                   ('bridge-v', P.bridge(pool, True, 4, 12, 0, 14))])
     common_objects(ts, fl, [12, 4, 6, 0], (14, 15, 15, 6), 'plaque', dict(a=6, b=14, c=0))
     ts.sprite('block-dragon-statue', 'statue-dragon', fl, dict(a=7, b=15, c=8, g=4))
     ts.sprite('block-dragon-statue-gold', 'statue-dragon', fl, dict(a=14, b=15, c=6, g=4))
-    ts.sprite('block-dragon-statue-red', mirror_art('statue-dragon'), fl, dict(a=4, b=12, c=0, g=14))
+    ts.sprite('block-dragon-statue-red', mirror_art('statue-dragon'), fl, dict(a=12, b=15, c=4, g=14))
     ts.sprite('block-brazier', 'brazier', fl, dict(g=12, h=14, i=6, j=14))
     ts.sprite('block-brazier-cold', S['brazier'].replace('g', '.').replace('h', '.').replace('4', '.'), fl, dict(i=6, j=14))
     ts.sprite('pillar', 'pillar', fl, dict(a=4, b=12, c=0))
@@ -1111,7 +1188,7 @@ iiii........iiii
 ................""", {}))
     ts.add('floor-carpet', P.rug(fl, 4, 14, 6))
     ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'E'), {}))
-    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=4, b=12, c=0))
+    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=6, b=14, c=0))
     ts.sprite('furniture-offering-table', 'table-set', fl, dict(d=6, e=14, f=0, p=12))
     ts.sprite('deco-candles', 'candles', fl, dict(g=12, h=14), outline=None)
     ts.sprite('block-statue-priest', 'statue', fl, dict(a=6, b=14, c=0))
@@ -1272,7 +1349,7 @@ def set_h():
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('block-well', 'well', grass, dict(a=8, b=7, c=0, d=6, e=14, f=0, i=8))
     ts.sprite('block-coffin', 'coffin', grass, dict(d=6, e=14, f=0, g=7))
-    ts.sprite('tree-stump', 'stump', grass, dict(d=8, e=7, f=0))
+    ts.sprite('tree-stump', 'stump', grass, dict(d=6, e=8, f=0))
     ts.sprite('block-scarecrow', 'scarecrow', grass, dict(d=6, e=14, f=0))
     return ts
 
@@ -1295,7 +1372,7 @@ def set_i():
              ('water', stream, 'water-rapids', rapids, 8, 15, None),
              ('wall-cliff', cliff, 0, 7, 6, 0,
               [('wall-cliff-ladder', P.put(P.wall(cliff, 's', 0, 7, 6, 0), S['ladder'], {}, None)),
-               ('wall-cliff-cave', P.carve_door(P.wall(cliff, 'ns', 0, 7, 6, 0), 'open', 8, 7, 0, 8, 7, 14, 0))]),
+               ('wall-cliff-snow', snowcap(P.wall(cliff, 'ns', 0, 7, 6, 0)))]),
              (6, 14, 0, 8, 7, 14),
              extras_before_walls=[('bridge', P.bridge(stream, False, 6, 14, 0, 0)),
                                   ('bridge-rope', P.bridge(P.blank(0), True, 6, 14, 0, 14))])
@@ -1307,7 +1384,7 @@ def set_i():
     for y in range(16):
         for x in range(16):
             if y < 8:
-                timber[y][x] = 6 if x % 8 == 0 or y == 7 or y == 0 else (14 if P.h(x, y, 3) > 8 else 6)
+                timber[y][x] = 0 if x % 4 == 3 or y == 7 else (14 if x % 4 == 0 and P.h(x, y, 3) > 75 else 6)
             else:
                 sx = (x + (4 if (y // 4) % 2 else 0)) % 8
                 timber[y][x] = 8 if (y % 4 == 3 or sx == 7) else (15 if y % 4 == 0 else 7)
@@ -1368,7 +1445,7 @@ def set_i():
     ts.sprite('furniture-crate', 'crate', floor)
     ts.sprite('block-well', 'well', grass)
     ts.sprite('block-woodpile', 'woodpile', grass)
-    ts.sprite('tree-fir', 'pine', grass, dict(a=2, b=2, c=0, d=6))
+    ts.sprite('tree-pine-snowy', 'pine', grass, dict(a=2, b=15, c=7, d=6))
     ts.add('floor-snow', P.speckle(15, [(7, 6), (11, 3)], 70))
     return ts
 
@@ -1389,12 +1466,12 @@ def set_j():
         for x in range(16):
             if (x * 3 + y) % 11 == 0:
                 chasm2[y][x] = 1
-    rock = rock_tex(6, 14, 0, 75)
-    run = P.wall(rock, 'ns', 0, 14, 8, 0)
+    rock = rock_tex(8, 7, 0, 75)
+    run = P.wall(rock, 'ns', 0, 7, 6, 0)
     skeleton(ts, g,
              ('floor-trial', slabs, 'floor-trial-checker', slabs2, 0, None),
              ('pit', chasm, 'pit-deep', chasm2, 8, 0, None),
-             ('wall', rock, 0, 14, 8, 0,
+             ('wall', rock, 0, 7, 6, 0,
               [('wall-carved', P.put(run, RUNE.replace('9', 'E'), {}, None, dy=-2)),
                ('wall-torch', P.put(run, S['torch-stand'], dict(g=12, h=14), 0, dy=-3))]),
              (6, 14, 0, 8, 7, 14),
@@ -1408,10 +1485,10 @@ def set_j():
     ts.sprite('block-lever-off', 'lever-off', slabs, dict(g=4))
     ts.sprite('block-lever-on', 'lever-on', slabs, dict(g=2))
     ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
-    ts.add('door-gate-raised', P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0))
+    ts.add('door-gate-raised', P.carve_door(run, 'raised', 6, 14, 0, 8, 7, 14, 0))
     for d, art in (('n', S['arrow']), ('s', '\n'.join(P.parse(S['arrow'])[::-1])),
-                   ('e', '\n'.join(''.join(r[15 - x] for r in P.parse(S['arrow'])) for x in range(16))),
-                   ('w', '\n'.join(''.join(r[x] for r in P.parse(S['arrow'])) for x in range(16)))):
+                   ('e', '\n'.join(''.join(P.parse(S['arrow'])[15 - k][y] for k in range(16)) for y in range(16))),
+                   ('w', '\n'.join(''.join(P.parse(S['arrow'])[k][15 - y] for k in range(16)) for y in range(16)))):
         ts.add('floor-arrow-' + d, P.overlay(slabs, art, dict(o=0, h=14)))
     ts.sprite('floor-trap-spikes', S['spikes'].replace('j', 'i'), slabs, dict(i=8), outline=None)
     ts.sprite('block-spikes', 'spikes', slabs, dict(i=8, j=15), outline=0)
@@ -1424,7 +1501,7 @@ def set_j():
     ts.sprite('deco-bones', 'bones', cave, outline=None)
     ts.sprite('block-pedestal', 'pillar-square', slabs, dict(d=8, g=14))
     ts.sprite('deco-skull', 'skull', cave, outline=0)
-    ts.sprite('block-rocks', 'rocks', cave, dict(a=6, b=14, c=0))
+    ts.sprite('furniture-bench', 'bench', slabs, dict(a=7, b=15, c=8))
     return ts
 
 
@@ -1559,7 +1636,7 @@ def set_k():
 def set_l():
     ts = TileSet('L', 'Tile Shrines and Catacombs', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
     ts.shadow = 0
-    mos = P.mosaic([1, 9, 3, 1, 14, 1], 8, seed=1)
+    mos = P.mosaic([1, 9, 1, 3, 1, 9, 1, 14, 1, 3], 8, seed=1)
     g = [('floor-mosaic', mos),
          ('floor-mosaic-red', P.mosaic([4, 12, 6, 4, 14], 8, seed=2)),
          ('floor-mosaic-green', P.mosaic([2, 10, 3, 2, 15], 8, seed=3)),
@@ -1585,11 +1662,11 @@ EE..EEFFFFEE..EE
     pool = P.waves(1, 9, seed=14, deep=0)
     pool2 = P.mosaic([1, 9, 1, 3], 0, seed=4)
     wt = P.bricks(8, 0, 7, 0, seed=93, shift=2)
-    run = P.wall(wt, 'ns', 0, 7, 0, 8)
+    run = P.wall(wt, 'ns', 0, 7, 8, 0)
     skeleton(ts, g,
              ('floor-crypt', crypt, 'floor-crypt-earth', crypt2, 0, None),
              ('water', pool, 'water-tiled', pool2, 8, 9, None),
-             ('wall', wt, 0, 7, 0, 8,
+             ('wall', wt, 0, 7, 8, 0,
               [('wall-niche-skull', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['skull'], {}, 0)),
                ('wall-niche-urn', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['urn'], dict(a=6, b=14, c=0, g=4), 0))]),
              (6, 14, 0, 8, 7, 14),
@@ -1633,8 +1710,308 @@ EE..EEFFFFEE..EE
     return ts
 
 
+def set_m():
+    ts = TileSet('M', 'Shadow Dungeon', 81, dict(a=8, b=5, c=0, d=8, e=7, f=0, g=13, h=15, i=8, j=7))
+    ts.shadow = None
+    ts.outline = 5
+    fl = P.speckle(0, [(5, 9), (8, 4)], 101)
+    g = [('floor-shadow', fl),
+         ('floor-shadow-flags', P.flags(0, 5, 8, seed=102)),
+         ('floor-shadow-mist', P.speckle(0, [(5, 22), (13, 2)], 103)),
+         ('floor-shadow-cracks', P.overlay(fl, CLAW.replace('0', '5'), {}))]
+    vi = P.flags(5, 0, 13, seed=104)
+    for y in range(16):
+        for x in range(16):
+            if vi[y][x] == 5 and P.dither(x, y):
+                vi[y][x] = 0
+    vi2 = P.speckle(5, [(0, 55), (13, 2)], 106)
+    pool = P.waves(1, 5, seed=16, deep=0)
+    pool2 = P.overlay(pool, """
+................
+................
+....dd..........
+...d55d.........
+....dd..........
+..........dd....
+.........d55d...
+..........dd....
+................
+................
+.....dd.........
+....d55d........
+.....dd.........
+................
+................
+................""", dict(d=13))
+    wt = P.blocks(8, 0, 5, 0, seed=105, shift=3)
+    run = P.wall(wt, 'ns', 0, 5, 8, 0)
+    skeleton(ts, g,
+             ('floor-violet', vi, 'floor-violet-flags', vi2, 0, None),
+             ('pit-shadow', pool, 'pit-shadow-eyes', pool2, 8, 13, None),
+             ('wall', wt, 0, 5, 8, 0,
+              [('wall-chains', P.put(run, S['chains'], dict(i=8, j=7), None)),
+               ('wall-sconce', P.put(run, S['torch-stand'], dict(g=13, h=15, d=8, f=0), 0, dy=-3))]),
+             (8, 7, 0, 8, 7, 13),
+             extras_before_walls=[('bridge', P.bridge(pool, False, 8, 5, 0, 7)),
+                                  ('bridge-v', P.bridge(pool, True, 8, 5, 0, 7))])
+    common_objects(ts, fl, [5, 8, 0, 0], (5, 13, 15, 0), 'plaque', dict(a=8, b=7, c=0))
+    ts.sprite('block-chains', 'chains', fl, dict(i=8, j=7), outline=None)
+    ts.sprite('block-cage', 'cage', fl, dict(i=8, j=7), outline=None)
+    ts.sprite('block-brazier', 'brazier', fl, dict(g=13, h=15, i=8, j=7))
+    ts.sprite('block-statue', 'statue', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('pillar', 'pillar', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('block-obelisk', 'obelisk', fl, dict(a=8, b=7, c=0, g=13), outline=5)
+    ts.sprite('block-shadow-crystal', 'crystal', fl, dict(a=5, b=13, c=0), outline=8)
+    ts.sprite('block-altar', 'altar', fl, dict(a=8, b=7, c=0, g=13, h=15, i=8, p=4), outline=5)
+    ts.sprite('block-coffin', 'coffin', fl, dict(d=8, e=5, f=0, g=13), outline=5)
+    ts.sprite('block-idol', 'idol', fl, dict(a=8, b=7, c=0, g=12), outline=5)
+    ts.sprite('deco-bones', 'bones', fl, outline=None)
+    ts.sprite('deco-skull', 'skull', fl, outline=None)
+    ts.sprite('block-web', 'web', fl, outline=None)
+    ts.sprite('block-rack', 'rack', fl, dict(d=8, f=5, i=8, j=7), outline=None)
+    ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'D'), {}))
+    ts.add('floor-carpet', P.rug(fl, 5, 0, 13))
+    ts.sprite('block-orb', 'orb', fl, dict(a=8, b=7, c=0, g=5, h=13, i=8), outline=5)
+    ts.sprite('deco-candles', 'candles', fl, dict(g=13, h=15), outline=None)
+    ts.sprite('block-urn', 'urn', fl, dict(a=8, b=7, c=0, g=13), outline=5)
+    ts.add('floor-shadow-veil', [[(5 if (x + y) % 2 == 0 and (x // 4 + y // 4) % 2 else 0) for x in range(16)] for y in range(16)])
+    ts.sprite('block-rocks', 'rocks', fl, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('furniture-shelf', 'shelf', fl, dict(d=8, e=5, f=0, p=5, q=1, r=4))
+    ts.sprite('block-skulls', 'skulls', fl, outline=5)
+    return ts
+
+
+def set_n():
+    ts = TileSet('N', 'Klawkill Dungeon', 81, dict(a=6, b=14, c=0, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
+    ts.shadow = 0
+    wet = P.speckle(6, [(8, 12), (0, 5), (3, 3)], 111)
+    g = [('floor-wet', wet),
+         ('floor-wet-stones', P.flags(6, 0, 14, seed=112, dots=[(8, 10), (3, 3)])),
+         ('floor-wet-puddles', P.put(wet, """
+................
+................
+................
+...0000.........
+..031130........
+..0311113.......
+...0031130......
+.....0000.......
+................
+................
+..........000...
+.........03130..
+.........0000...
+................
+................
+................""", {}, outline=None)),
+         ('floor-wet-claws', P.overlay(wet, CLAW, {}))]
+    straw = P.blank(14)
+    for y in range(16):
+        for x in range(16):
+            k = (x * 3 + y * 6 + P.h(x // 3, y, 5) // 30) % 6
+            straw[y][x] = [14, 6, 14, 14, 6, 0][k]
+    straw2 = P.speckle(6, [(14, 20), (0, 5)], 113)
+    sewer = P.waves(2, 10, seed=15, deep=0)
+    for y in range(16):
+        for x in range(16):
+            if sewer[y][x] == 2 and P.h(x, y, 8) < 18:
+                sewer[y][x] = 6
+    sewer2 = P.speckle(6, [(2, 25), (0, 10), (10, 3)], 114)
+    wt = P.blocks(6, 0, 14, 8, seed=115, shift=2)
+    run = P.wall(wt, 'ns', 0, 14, 8, 0)
+    skeleton(ts, g,
+             ('floor-straw', straw, 'floor-straw-dirty', straw2, 0, None),
+             ('water-sewer', sewer, 'water-sewer-sludge', sewer2, 8, 10, None),
+             ('wall', wt, 0, 14, 8, 0,
+              [('wall-claws', P.overlay(run, CLAW, {})),
+               ('wall-slime', P.put(run, """
+................
+................
+.2...2....2.....
+.2.2.2..2.2..2..
+.2.2.a..2.a..2..
+.a.2.a..a.2..a..
+.a.a....a.a.....
+...a......a.....
+...a............
+................
+................
+................
+................
+................
+................
+................""", dict(a=10), None))]),
+             (6, 14, 0, 8, 7, 14),
+             extras_before_walls=[('bridge', P.bridge(sewer, False, 8, 7, 0, 8)),
+                                  ('bridge-v', P.bridge(sewer, True, 8, 7, 0, 8))])
+    common_objects(ts, wet, [14, 6, 8, 0], (10, 15, 15, 2), 'plaque', dict(a=8, b=7, c=0))
+    ts.sprite('block-cage', 'cage', wet, dict(i=8, j=7), outline=None)
+    ts.sprite('block-cage-bones', 'cage', P.put(P.put(wet, S['bones'], {}, outline=None), S['skull'], {}, outline=0, dy=1), dict(i=8, j=7), outline=None)
+    ts.sprite('deco-bones', 'bones', wet, outline=None)
+    ts.sprite('deco-skull', 'skull', wet, outline=0)
+    ts.sprite('block-skulls', 'skulls', wet, outline=0)
+    ts.sprite('block-chains', 'chains', wet, outline=None)
+    ts.sprite('block-rocks', 'rocks', wet, dict(a=6, b=14, c=0))
+    ts.sprite('block-barrel', 'barrel', wet)
+    ts.sprite('furniture-crate', 'crate', wet)
+    ts.sprite('furniture-table', 'table', wet)
+    ts.sprite('furniture-bed', 'bed', straw, dict(a=6, b=14, c=0, d=8, e=7, f=0))
+    ts.sprite('block-lever-off', 'lever-off', wet, dict(g=4))
+    ts.sprite('block-lever-on', 'lever-on', wet, dict(g=2))
+    ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
+    ts.sprite('pillar', 'pillar', wet, dict(a=6, b=14, c=0))
+    ts.sprite('block-torch-stand', 'torch-stand', wet, dict(g=12, h=14, d=8, f=0))
+    ts.sprite('block-statue-beast', """
+..c..........c..
+..cc........cc..
+...cbc....cbc...
+...cbbbbbbbac...
+..cbgbbbbbgac...
+..cbbbbbbbaac...
+..cbbc0c0caac...
+...cbbbbbaac....
+..cbcbbbbacac...
+.cbc.cbbac.cac..
+.cc..cbbac..cc..
+.....cb.ac......
+...cccccccccc...
+..cbbbbbbbbbbc..
+..caaaaaaaaaac..
+...cccccccccc...""", wet, dict(a=8, b=7, c=0, g=12))
+    ts.sprite('block-rack', 'rack', wet, dict(d=6, f=0), outline=None)
+    ts.add('floor-drain', P.overlay(wet, """
+................
+................
+................
+....00000000....
+...0888888880...
+...0800800080...
+...0888888880...
+...0800800080...
+...0888888880...
+...0800800080...
+...0888888880...
+....00000000....
+................
+................
+................
+................""", {}))
+    ts.add('pit-hole', P.pit(wet, 0, 8, 0))
+    ts.sprite('block-web', 'web', wet, outline=None)
+    ts.sprite('block-pot', 'pot', wet, dict(a=6, b=14, c=0))
+    ts.sprite('block-stalagmite', 'stalagmite', wet, dict(a=6, b=14, c=0))
+    ts.sprite('furniture-chair', 'chair', wet)
+    return ts
+
+
+def set_o():
+    ts = TileSet('O', 'Temple of Flames', 81, dict(a=4, b=12, c=0, d=6, e=14, f=0, g=12, h=14, i=6, j=14))
+    ts.shadow = None
+    ts.outline = 8
+    obs = P.speckle(0, [(8, 8), (5, 2)], 121)
+    g = [('floor-obsidian', obs),
+         ('floor-obsidian-cracked', P.overlay(obs, CLAW.replace('0', 'C'), {})),
+         ('floor-basalt', P.flags(8, 0, 7, seed=122)),
+         ('floor-ash', P.speckle(8, [(7, 20), (0, 8), (12, 2)], 123))]
+    gold = P.flags(6, 0, 14, seed=124)
+    gold2 = P.checker(14, 6, 4, grout=0)
+    lava = P.lava(12, 4, 14, seed=1)
+    crust = P.voronoi(125, 6, 4, 12)
+    for y in range(16):
+        for x in range(16):
+            if crust[y][x] == 4 and P.h(x, y, 6) < 20:
+                crust[y][x] = 0
+    wt = P.bricks(4, 0, 12, 6, seed=126, shift=2)
+    run = P.wall(wt, 'ns', 0, 12, 6, 0)
+    skeleton(ts, g,
+             ('floor-gold', gold, 'floor-gold-checker', gold2, 0, None),
+             ('lava', lava, 'lava-crust', crust, 8, 14, None),
+             ('wall', wt, 0, 12, 6, 0,
+              [('wall-sconce', P.put(run, S['torch-stand'], dict(g=12, h=14, d=6, f=0), 0, dy=-3)),
+               ('wall-flame-glyph', P.overlay(run, RUNE.replace('9', 'E'), {}))]),
+             (6, 14, 0, 8, 7, 14),
+             extras_before_walls=[('bridge', P.bridge(lava, False, 8, 7, 0, 0)),
+                                  ('bridge-v', P.bridge(lava, True, 8, 7, 0, 0))])
+    common_objects(ts, obs, [12, 4, 8, 0], (12, 14, 15, 4), 'plaque', dict(a=6, b=14, c=0))
+    ts.sprite('pillar', 'pillar', obs, dict(a=4, b=12, c=6), outline=0)
+    ts.sprite('pillar-gold', 'pillar-square', obs, dict(a=14, b=15, c=6, d=4, g=12))
+    ts.sprite('pillar-obsidian', 'obelisk', obs, dict(a=8, b=7, c=0, g=12), outline=8)
+    ts.sprite('block-firepit', 'firepit', obs, dict(a=8, b=7, c=0, d=4, f=0, g=12, h=14))
+    ts.sprite('block-brazier', 'brazier', obs, dict(g=12, h=14, i=6, j=14))
+    ts.sprite('block-altar', 'altar', obs, dict(a=6, b=14, c=0, g=12, h=14, i=6, p=4))
+    ts.sprite('block-idol', 'idol', obs, dict(a=6, b=14, c=0, g=12))
+    ts.sprite('block-statue', 'statue', obs, dict(a=4, b=12, c=0), outline=8)
+    ts.sprite('block-obsidian-rock', 'rock', obs, dict(a=8, b=7, c=0), outline=5)
+    ts.sprite('block-obsidian-shards', 'crystal', obs, dict(a=8, b=7, c=0), outline=5)
+    ts.add('floor-vent', P.overlay(obs, """
+................
+................
+................
+....00000000....
+...0444444440...
+...04C4C4C4C0...
+...0444444440...
+...04C4C4C4C0...
+...0444444440...
+...04C4C4C4C0...
+...0444444440...
+....00000000....
+................
+................
+................
+................""", {}))
+    ts.sprite('block-flame-jet', 'torch-stand', obs, dict(d=8, e=7, f=0, g=12, h=14))
+    ts.sprite('deco-embers', """
+................
+..e.............
+.........c......
+....c...........
+.............e..
+......e.........
+................
+..c.......c.....
+...........e....
+.....e..........
+................
+.c........e.....
+.......c........
+...e.........c..
+................
+................""", obs, dict(c=4, e=12), outline=None)
+    ts.add('lava-fall', [[(14 if (x * 3 + y * 5 + (x % 2) * 7) % 8 < 2 else (12 if (x + y) % 4 else 4)) for x in range(16)] for y in range(16)])
+    ts.sprite('deco-skull', 'skull', obs, outline=None)
+    ts.sprite('block-urn', 'urn', obs, dict(a=6, b=14, c=0, g=4))
+    ts.sprite('block-gong', """
+.iiiiiiiiiiiiii.
+.ij..........ji.
+.ij..eeeeee..ji.
+.ij.eggggggf.ji.
+.ijeggehggggfji.
+.ijeggghggggfji.
+.ijegggggggg.fi.
+.ijegggggggg.fi.
+.ij.egggggggfji.
+.ij..ffffff..ji.
+.ij..........ji.
+.ij..........ji.
+.ij..........ji.
+iiii........iiii
+................
+................""", obs, dict(e=15, g=14, f=6, h=15, i=4, j=12))
+    ts.add('deco-rune', P.overlay(obs, RUNE.replace('9', 'C'), {}))
+    ts.add('floor-carpet', P.rug(obs, 4, 14, 12))
+    ts.sprite('block-egg', 'egg', obs, dict(a=4, b=12, c=0, g=14, h=15))
+    ts.sprite('block-statue-dragon', 'statue-dragon', obs, dict(a=8, b=7, c=0, g=12), outline=8)
+    ts.sprite('furniture-offering-table', 'table-set', gold, dict(d=4, e=12, f=0, p=14))
+    ts.sprite('block-fire-crystal', 'crystal-big', obs, dict(a=12, b=14, c=4, h=15), outline=8)
+    ts.sprite('deco-ash', 'rocks', obs, dict(a=8, b=7, c=8), outline=None)
+    return ts
+
+
 SETS = {'A': set_a, 'B': set_b, 'C': set_c, 'D': set_d, 'E': set_e, 'F': set_f, 'G': set_g,
-        'H': set_h, 'I': set_i, 'J': set_j, 'K': set_k, 'L': set_l}
+        'H': set_h, 'I': set_i, 'J': set_j, 'K': set_k, 'L': set_l, 'M': set_m, 'N': set_n,
+        'O': set_o}
 
 
 def write(ts, old):
