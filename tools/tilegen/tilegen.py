@@ -1853,7 +1853,7 @@ def set_n():
     ts.sprite('block-skulls', 'skulls', wet, outline=0)
     ts.sprite('block-chains', 'chains', wet, outline=None)
     ts.sprite('block-rocks', 'rocks', wet, dict(a=6, b=14, c=0))
-    ts.sprite('block-barrel', 'barrel', wet)
+    ts.sprite('furniture-barrel', 'barrel', wet)
     ts.sprite('furniture-crate', 'crate', wet)
     ts.sprite('furniture-table', 'table', wet)
     ts.sprite('furniture-bed', 'bed', straw, dict(a=6, b=14, c=0, d=8, e=7, f=0))
