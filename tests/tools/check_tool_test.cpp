@@ -107,7 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                   lines.resize(170);
                   WriteLines(dir / "BMP-LIB3.DAT", lines);
                 },
-                "BMP-LIB3.DAT:170: holds 170 lines; the enemy pictures need at least 174"}),
+                "BMP-LIB3.DAT:170: holds 170 lines; the enemy pictures need at least 174"},
+        Planted{"map-tile",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "C.MAP");
+                  for (std::string& line : lines)
+                    if (line.rfind("legend ", 0) == 0) {
+                      line = line.substr(0, 9) + "no-such-tile";
+                      break;
+                    }
+                  WriteLines(dir / "C.MAP", lines);
+                },
+                "C.MAP: Bad map in DATA\\C.MAP, line"}),
     [](const ::testing::TestParamInfo<Planted>& param) {
       std::string n = param.param.name;
       for (char& ch : n)
