@@ -42,17 +42,34 @@ TEST(HostProgram, RefusesABadKeyScriptNamingItsLine) {
   EXPECT_NE(o.err.find("line 2"), std::string::npos) << o.err;
 }
 
-TEST(HostProgram, RefusesBadOptions) {
+// A bad command line is named first, then the usage follows, and the status is 2; the map
+// module shares the command line and says the same under its own name.
+TEST(HostProgram, RefusesBadOptionsSayingWhatWasWrong) {
   test::GameFolder folder;
-  for (const char* arguments : {"--headless", "--headless --keys", "--seed 12x --headless --keys k",
-                                "--colour", "--seed -1"}) {
-    const Outcome o = RunBinary(folder, arguments);
-    EXPECT_EQ(o.status, 2) << arguments;
-    EXPECT_NE(o.err.find("usage: quillmarch"), std::string::npos) << arguments;
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"--bogus", "quillmarch: unknown option --bogus\n"},
+      {"stray", "quillmarch: unexpected argument stray"},
+      {"--fullscreen=yes", "quillmarch: --fullscreen takes no value (--fullscreen=yes)\n"},
+      {"--headless", "quillmarch: --headless needs --keys FILE"},
+      {"--headless --keys", "quillmarch: --keys needs a key script FILE\n"},
+      {"--keys=k --headless", "quillmarch: an option and its value are separate words: --keys k"},
+      {"--seed 12x --headless --keys k", "quillmarch: --seed is a whole number"},
+      {"--seed -1", "quillmarch: --seed is a whole number"},
+      {"--scale smooth", "quillmarch: --scale is sharp or crisp, not smooth\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunBinary(folder, c.arguments);
+    EXPECT_EQ(o.status, 2) << c.arguments;
+    EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << c.arguments << " said: " << o.err;
+    EXPECT_NE(o.err.find("\nusage: quillmarch"), std::string::npos) << c.arguments;
   }
   const Outcome help = RunBinary(folder, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("--scale"), std::string::npos);
 }
 
 // Whatever the game does, a run prints one line saying how it ended, its status follows that
