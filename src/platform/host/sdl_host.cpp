@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
+#include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
 #include "platform/png.h"
 
@@ -56,6 +57,11 @@ struct SdlHost::Impl {
   mutable std::uint64_t virtualRemainder = 0;
 
   bool videoUp = false;
+  // Full screen: by the window manager, or (on a bare X server) by moving and sizing the window
+  // over the display, with the window's place kept for the way back.
+  bool fullscreen = false;
+  bool managed = true;
+  SDL_Rect windowedPlace{0, 0, 0, 0};
   // The screen as the last poll found it.
   std::uint64_t polledGeneration = 0;
   ScreenMode polledMode = ScreenMode::Text;
@@ -79,7 +85,7 @@ struct SdlHost::Impl {
   // Rests until an event arrives or `ms` pass, handling the event.
   void rest(HostSink& sink, int ms);
   void screenshot(const Screen& screen);
-  void toggleFullscreen();
+  void setFullscreen(bool on);
 };
 
 void SdlHost::Impl::openWindow() {
@@ -109,7 +115,6 @@ void SdlHost::Impl::openWindow() {
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const ViewRect size = DefaultWindowSize(desktop.w, desktop.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow("Quillmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                             size.h, flags);
   if (!window || !SDL_GetWindowSurface(window)) {
@@ -121,7 +126,8 @@ void SdlHost::Impl::openWindow() {
         "it with --headless --keys FILE.");
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  managed = WindowManagerRuns(window);
+  if (options.fullscreen) setFullscreen(true);
   SDL_DisplayMode mode;
   int refresh = 60;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
@@ -197,11 +203,24 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
   written += count;
 }
 
-void SdlHost::Impl::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  mustPresent = true;
+void SdlHost::Impl::setFullscreen(bool on) {
+  if (on == fullscreen) return;
+  if (managed) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    SDL_Rect display{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+  } else {
+    SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+    SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+  }
+  fullscreen = on;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  mustPresent = true;  // the view is worked out again from the window's real size
 }
 
 void SdlHost::Impl::screenshot(const Screen& screen) {
@@ -244,7 +263,7 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
           delivered = true;
           break;
         case SdlKeyMeaning::Action::ToggleFullscreen:
-          toggleFullscreen();
+          setFullscreen(!fullscreen);
           break;
         case SdlKeyMeaning::Action::Screenshot:
           screenshot(sink.activeScreen());
