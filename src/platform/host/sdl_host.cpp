@@ -1,6 +1,7 @@
 #include "platform/host/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +70,7 @@ struct SdlHost::Impl {
 
   void openWindow();
   void openAudio();
+  bool openAudioDevice();
   void shutDown();
 
   std::uint64_t audioClock() const;
@@ -136,21 +138,63 @@ void SdlHost::Impl::openWindow() {
   SDL_StartTextInput();
 }
 
-void SdlHost::Impl::openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = kSampleRateHz;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kDeviceBufferSamples;
-    SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device != 0) {
-      margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
-      SDL_PauseAudioDevice(device, 0);
-      return;
-    }
+// ALSA prints its own errors on standard error (eight lines when there is no sound card) before
+// SDL can say why no device opened; the host says it once, in one line.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaError);
+}
+
+bool SdlHost::Impl::openAudioDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRateHz;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kDeviceBufferSamples;
+  SDL_AudioSpec have{};
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    const std::string why = SdlError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetError("%s", why.c_str());
+    return false;
   }
+  margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void SdlHost::Impl::openAudio() {
+  QuietenAlsa();
+  // The sound servers first, then the sound card, then SDL's other drivers in its order, unless
+  // SDL_AUDIODRIVER names one. sndio (whose library prints its own errors), the file writer and
+  // the silent driver run only when named.
+  bool opened = false;
+  if (SDL_getenv("SDL_AUDIODRIVER")) {
+    opened = openAudioDevice();
+  } else {
+    std::vector<std::string> drivers = {"pipewire", "pulseaudio", "alsa"};
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+      const std::string name = SDL_GetAudioDriver(i);
+      if (name != "disk" && name != "dummy" && name != "sndio" &&
+          std::find(drivers.begin(), drivers.end(), name) == drivers.end())
+        drivers.push_back(name);
+    }
+    std::string why;
+    for (const std::string& name : drivers) {
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+      if ((opened = openAudioDevice())) break;
+      if (why.empty() || name == "alsa") why = name + ": " + SdlError();
+    }
+    SDL_SetError("%s", why.c_str());
+  }
+  if (opened) return;
   std::cerr << "quillmarch: no sound device (" << SdlError()
             << "); going on without sound, with the same timing\n";
   virtualTicks = SDL_GetPerformanceCounter();
