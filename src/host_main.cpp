@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -109,6 +110,18 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
   return true;
 }
 
+// The game's files are named relative to the current folder, which must be a game folder: one
+// that holds DATA (in any letter case, as the names are found).
+bool CurrentFolderHoldsData() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (name == "DATA" && entry.is_directory(ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace qm {
@@ -123,6 +136,14 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
   if (o.help) {
     std::cout << kUsage;
     return 0;
+  }
+  if (!CurrentFolderHoldsData()) {
+    std::error_code ec;
+    std::cerr << name << ": the folder " << std::filesystem::current_path(ec).string()
+              << " has no DATA folder. The game runs in its game folder, the one that holds "
+                 "DATA/: start it with the quillmarch command (or ./run.sh in the source "
+                 "folder).\n";
+    return 1;
   }
   qm::RunOptions runOptions;
   runOptions.seed = o.seed;

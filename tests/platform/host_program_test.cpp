@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/game_run.h"
 
@@ -70,6 +73,26 @@ TEST(HostProgram, RefusesBadOptionsSayingWhatWasWrong) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_NE(help.out.find("--scale"), std::string::npos);
+}
+
+// Started in a folder without DATA (the window's way and the headless way alike), the game says
+// so at once, naming the folder, and writes nothing there: no save file is made.
+TEST(HostProgram, RefusesAFolderWithoutDataBeforeWritingAnything) {
+  test::GameFolder folder;
+  fs::remove_all(folder.path() / "DATA");
+  folder.write("keys.txt", "wait 30\n");
+  for (const char* arguments : {"--headless --keys keys.txt", "--mute"}) {
+    const Outcome o = RunBinary(folder, arguments);
+    EXPECT_EQ(o.status, 1) << arguments;
+    EXPECT_NE(o.err.find("the folder " + fs::canonical(folder.path()).string() + " has no DATA"),
+              std::string::npos)
+        << o.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keys.txt", "stderr.txt", "stdout.txt"}));
+  }
 }
 
 // Whatever the game does, a run prints one line saying how it ended, its status follows that
