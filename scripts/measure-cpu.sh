@@ -4,7 +4,9 @@
 #   scripts/measure-cpu.sh GAME_FOLDER [wm] [SECONDS]
 # Prints the share of one core over SECONDS (20 by default) at the language prompt, while the
 # title draws and while the menu plays its melody, from the process's utime+stime in
-# /proc/PID/stat. Needs xvfb and xdotool (and openbox for "wm").
+# /proc/PID/stat. Needs xvfb and xdotool (and openbox for "wm"). With QM_MEASURE_SHOT=FILE.png
+# (and imagemagick) the display is saved at the end, to see that the keys arrived. Further
+# arguments go to the game.
 set -euo pipefail
 game="$(cd "$1" && pwd)"
 wm="${2:-}"
@@ -55,3 +57,4 @@ sleep 1
 press space
 sleep 2
 measure "menu melody"
+if [ -n "${QM_MEASURE_SHOT:-}" ]; then import -window root "$QM_MEASURE_SHOT"; fi

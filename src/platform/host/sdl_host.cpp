@@ -80,9 +80,9 @@ struct SdlHost::Impl {
   void handle(const SDL_Event& e, HostSink& sink, bool& delivered);
   bool pumpEvents(HostSink& sink);
   void presentIfNeeded(const Screen& screen);
-  // Milliseconds the host may rest before it must act again: the next frame due when the
-  // screen changed since it was shown, or the moment the audio device needs the next samples.
-  // -1: nothing is due.
+  // Milliseconds the host may rest before it must act again: until the next frame due when the
+  // screen changed since it was shown, or the moment the audio device needs the next samples;
+  // a quarter of a second at most.
   int restMs(const Screen& screen);
   // Rests until an event arrives or `ms` pass, handling the event.
   void rest(HostSink& sink, int ms);
@@ -138,9 +138,11 @@ void SdlHost::Impl::openWindow() {
   SDL_StartTextInput();
 }
 
+namespace {
+
 // ALSA prints its own errors on standard error (eight lines when there is no sound card) before
 // SDL can say why no device opened; the host says it once, in one line.
-extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietenAlsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -149,6 +151,8 @@ void QuietenAlsa() {
   auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
   if (setHandler) setHandler(IgnoreAlsaError);
 }
+
+}  // namespace
 
 bool SdlHost::Impl::openAudioDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -342,7 +346,10 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   // The window's surface has the window's real size in pixels: the view is worked out from it
   // at every present, so a size change or a full-screen toggle is followed at once.
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
+    return;
+  }
   const int w = screen.width(), h = screen.height();
   argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   RenderArgb(screen, argb.data());
