@@ -45,6 +45,10 @@ class Files {
   std::optional<std::size_t> writeLimitBytes_;
 };
 
+// The largest file the program reads: every data file of the game is far smaller, so anything
+// larger is refused before it is read.
+inline constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
 // Files by number (1 or 2 in the game). Files opened for output are written to a temporary file
 // in the same folder and renamed over the old one on Close, so a failure leaves the old file.
 void OpenForInput(Machine& m, std::string_view name, int n);   // the file must exist
@@ -58,5 +62,8 @@ void Close(Machine& m, int n);
 void DeleteFile(Machine& m, std::string_view name);
 // Whether a file of that name exists (without creating it) and its size in bytes.
 std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view name);
+// Removes the temporary files that runs killed while writing left in the game folder and its DATA
+// folder: the regular files named as this program names its temporaries whose process is gone.
+void RemoveStaleTemporaries(Machine& m);
 
 }  // namespace qm
