@@ -107,40 +107,47 @@ void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colou
   }
 }
 
-// Scan-line fill: each span of fillable pixels is painted whole, and the first pixel of every
-// run of fillable pixels above and below it goes on an explicit stack. The visited map makes
-// each pixel painted once, whatever colour it had.
+// Scan-line fill: each span of fillable pixels is marked whole, and the first pixel of every
+// run of fillable pixels above and below it goes on an explicit stack. A marked pixel holds a
+// value no colour has, so each pixel is taken once whatever colour it had; the marked spans get
+// the paint colour at the end. The work is bounded by the screen.
 void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  std::vector<std::uint8_t>& px = screen.mutablePixels();
-  auto at = [w](int cx, int cy) { return static_cast<std::size_t>(cy * w + cx); };
-  if (px[at(x, y)] == border) return;
-  std::vector<std::uint8_t> visited(px.size(), 0);
-  auto fillable = [&](int cx, int cy) { return px[at(cx, cy)] != border && !visited[at(cx, cy)]; };
+  std::uint8_t* px = screen.mutablePixels().data();
+  if (px[y * w + x] == border) return;
+  constexpr std::uint8_t kTaken = 0xFF;  // no colour: colours are 0-15
+  struct Span {
+    int y, left, right;
+  };
+  std::vector<Span> spans;
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     const auto [sx, sy] = stack.back();
     stack.pop_back();
-    if (!fillable(sx, sy)) continue;
+    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
+    if (row[sx] == border || row[sx] == kTaken) continue;
     int left = sx;
-    while (left > 0 && fillable(left - 1, sy)) --left;
+    while (left > 0 && row[left - 1] != border && row[left - 1] != kTaken) --left;
     int right = sx;
-    while (right < w - 1 && fillable(right + 1, sy)) ++right;
-    for (int cx = left; cx <= right; ++cx) {
-      px[at(cx, sy)] = paint;
-      visited[at(cx, sy)] = 1;
-    }
+    while (right < w - 1 && row[right + 1] != border && row[right + 1] != kTaken) ++right;
+    std::fill(row + left, row + right + 1, kTaken);
+    spans.push_back({sy, left, right});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
+      const std::uint8_t* next = px + static_cast<std::ptrdiff_t>(ny) * w;
       bool inRun = false;
       for (int cx = left; cx <= right; ++cx) {
-        const bool open = fillable(cx, ny);
+        const bool open = next[cx] != border && next[cx] != kTaken;
         if (open && !inRun) stack.emplace_back(cx, ny);
         inRun = open;
       }
     }
+  }
+  for (const Span& span : spans) {
+    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(span.y) * w;
+    std::fill(row + span.left, row + span.right + 1, paint);
   }
 }
 

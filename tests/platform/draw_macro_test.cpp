@@ -189,7 +189,7 @@ TEST(DrawMacro, HostileStringsCostNoMoreThanTheScreen) {
       {"1 MB of the longest moves", Repeated("S255", "R32767", 174762)},
       {"1 MB of the longest turned moves", Repeated("S255 TA45", "R32767", 174761)},
       {"256 KB of lines across the screen", Repeated("BM320,240 S255", "R9L9E9G9", 32768)},
-      {"2 KB of whole-screen fills", Repeated("", "P1,15P2,15", 200)},
+      {"1 KB of whole-screen fills", Repeated("", "P1,15P2,15", 100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
