@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/draw_internal.h"
+#include "platform/error.h"
 #include "platform/machine.h"
 
 namespace qm {
@@ -40,7 +41,7 @@ int RoundToPixel(double v) {
 
 class MacroRun {
  public:
-  MacroRun(Display& d, std::string_view s) : d_(d), s_(s) {
+  MacroRun(Display& d, std::string_view s, std::string_view where) : d_(d), s_(s), where_(where) {
     d_.penX = ClampToPenRange(d_.penX);  // a primitive may have left it anywhere an int reaches
     d_.penY = ClampToPenRange(d_.penY);
   }
@@ -57,9 +58,10 @@ class MacroRun {
  private:
   [[noreturn]] void fail() const {
     const std::size_t end = std::min(std::max(pos_, start_ + 1), s_.size());
-    throw PlatformError("Illegal function call in drawing macro at position " +
+    const std::string place = where_.empty() ? "" : " (" + std::string(where_) + ")";
+    throw PlatformError("Illegal function call in drawing macro" + place + " at position " +
                         std::to_string(start_ + 1) + ": " +
-                        std::string(s_.substr(start_, end - start_)));
+                        Excerpt(s_.substr(start_, end - start_)));
   }
 
   // A decimal number, optionally signed, after any separators; a sign without digits, or a
@@ -232,6 +234,7 @@ class MacroRun {
 
   Display& d_;
   std::string_view s_;
+  std::string_view where_;  // the file and line the string comes from, for messages
   std::size_t pos_ = 0;
   std::size_t start_ = 0;
   bool noDraw_ = false;
@@ -241,7 +244,11 @@ class MacroRun {
 }  // namespace
 
 void DrawMacro(Machine& m, std::string_view macro) {
-  MacroRun(m.display, macro).run();
+  MacroRun(m.display, macro, {}).run();
+}
+
+void DrawMacro(Machine& m, std::string_view macro, std::string_view where) {
+  MacroRun(m.display, macro, where).run();
 }
 
 }  // namespace qm
