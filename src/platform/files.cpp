@@ -47,6 +47,9 @@ struct FileSlots {
   static const std::optional<std::size_t>& WriteLimit(Machine& m) {
     return m.files.writeLimitBytes_;
   }
+  static int WriteLimitError(Machine& m) { return m.files.writeLimitError_; }
+  static int OpenError(Machine& m) { return m.files.openError_; }
+  static int SyncError(Machine& m) { return m.files.syncError_; }
 };
 
 namespace {
@@ -317,6 +320,7 @@ void OpenForOutput(Machine& m, std::string_view name, int n) {
   f->mode = OpenFile::Mode::Output;
   std::error_code ec;
   if (fs::is_directory(f->path, ec)) Fail("Cannot open", f->name, EISDIR);
+  if (FileSlots::OpenError(m) != 0) FailOpen(f->name, FileSlots::OpenError(m));
   f->fd = CreateTemporary(f->path, f->tempPath);
   if (f->fd < 0) FailOpen(f->name, errno);
   FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
@@ -387,7 +391,7 @@ void WriteLine(Machine& m, int n, std::string_view line) {
     f.written += static_cast<std::size_t>(put);
     FileSlots::BytesWritten(m) += static_cast<std::size_t>(put);
   }
-  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, ENOSPC));
+  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, FileSlots::WriteLimitError(m)));
 }
 
 void Close(Machine& m, int n) {
@@ -401,6 +405,7 @@ void Close(Machine& m, int n) {
     return;
   }
   OpenFile& f = *slot;
+  if (FileSlots::SyncError(m) != 0) FailWrite(m, n, WriteFailure(f.name, FileSlots::SyncError(m)));
   if (::fsync(f.fd) != 0) FailWrite(m, n, WriteFailure(f.name, errno));
   int fd = f.fd;
   f.fd = -1;
@@ -449,6 +454,36 @@ std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view dosName) {
   }
   if (S_ISDIR(st.st_mode)) Fail("Cannot open", name, EISDIR);
   return static_cast<std::uintmax_t>(st.st_size);
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  const std::string name = path.string();
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) Fail("Cannot open", name, EISDIR);
+  fs::path tempPath;
+  int fd = CreateTemporary(path, tempPath);
+  if (fd < 0) FailOpen(name, errno);
+  auto fail = [&](int error) {
+    ::close(fd);
+    fs::remove(tempPath, ec);
+    throw PlatformError(WriteFailure(name, error));
+  };
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail(errno);
+    done += static_cast<std::size_t>(put);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    fd = -1;
+    fail(errno);
+  }
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    fs::remove(tempPath, ec);
+    throw PlatformError(WriteFailure(name, error));
+  }
 }
 
 namespace {

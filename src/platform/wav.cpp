@@ -1,7 +1,6 @@
 #include "platform/wav.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "platform/files.h"
 
 namespace qm {
 namespace {
@@ -35,9 +34,7 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz)
 
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
               int sampleRateHz) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << WavBytes(samples, sampleRateHz);
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+  WriteWholeFile(path, WavBytes(samples, sampleRateHz));
 }
 
 }  // namespace qm

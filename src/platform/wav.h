@@ -9,7 +9,8 @@
 namespace qm {
 
 std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz);
-// Throws std::runtime_error when the file cannot be written.
+// The file is written whole or not at all (files.h); a failure throws PlatformError, a
+// std::runtime_error, naming the file.
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,
               int sampleRateHz);
 
