@@ -54,6 +54,30 @@ void BM_DrawFortyLinePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFortyLinePicture)->Unit(benchmark::kMicrosecond);
 
+// Hostile strings of 64 KB on the high screen: the longest moves at the largest scale, lines
+// across the whole screen, and whole-screen fills, the costliest command a byte can buy.
+std::string Repeated(std::string head, const std::string& unit, std::size_t bytes) {
+  while (head.size() + unit.size() <= bytes) head += unit;
+  return head;
+}
+
+void BM_HostileMacro(benchmark::State& state) {
+  const std::size_t bytes = 64 * 1024;
+  const std::string macros[] = {Repeated("S255", "R32767", bytes),
+                                Repeated("BM320,240S255", "R9L9E9G9", bytes),
+                                Repeated("", "P1,15P2,15", bytes)};
+  const std::string& macro = macros[state.range(0)];
+  qm::HeadlessHost host({"", {}, {}});
+  qm::Machine m(host, ".", 1u);
+  qm::SetHiResMode(m);
+  for (auto _ : state) {
+    qm::DrawMacro(m, macro);
+    benchmark::DoNotOptimize(m.display.screen.pixels().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(macro.size()));
+}
+BENCHMARK(BM_HostileMacro)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 void BM_RenderArgbHighFrame(benchmark::State& state) {
   qm::Screen screen(qm::ScreenMode::High);
   for (int y = 0; y < screen.height(); ++y)
