@@ -1,6 +1,7 @@
 // The drawing primitives: points, lines, boxes, flood fill and stored pixel blocks.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,17 +108,64 @@ void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colou
   }
 }
 
-// Scan-line fill: each span of fillable pixels is marked whole, and the first pixel of every
-// run of fillable pixels above and below it goes on an explicit stack. A marked pixel holds a
-// value no colour has, so each pixel is taken once whatever colour it had; the marked spans get
-// the paint colour at the end. The work is bounded by the screen.
+namespace {
+
+constexpr std::uint8_t kTaken = 0xFF;  // a pixel the fill has taken: no colour (colours are 0-15)
+
+// The searches of the fill along a row, on whole runs of bytes at a time: a pixel is blocked
+// when it is of the border colour or taken.
+
+// The first blocked pixel in [from, to), or to.
+int NextBlocked(const std::uint8_t* row, int from, int to, std::uint8_t border) {
+  if (from >= to) return to;
+  if (row[from] == border || row[from] == kTaken) return from;  // narrow spans end at once
+  const auto* b = static_cast<const std::uint8_t*>(std::memchr(row + from, border, to - from));
+  const int end = b ? static_cast<int>(b - row) : to;
+  if (from >= end) return end;
+  const auto* t = static_cast<const std::uint8_t*>(std::memchr(row + from, kTaken, end - from));
+  return t ? static_cast<int>(t - row) : end;
+}
+
+// The last blocked pixel in [0, to), or -1.
+int LastBlockedBefore(const std::uint8_t* row, int to, std::uint8_t border) {
+  if (to <= 0) return -1;
+  if (row[to - 1] == border || row[to - 1] == kTaken) return to - 1;
+  const auto* b = static_cast<const std::uint8_t*>(::memrchr(row, border, to));
+  const int start = b ? static_cast<int>(b - row) + 1 : 0;
+  if (start >= to) return start - 1;
+  const auto* t = static_cast<const std::uint8_t*>(::memrchr(row + start, kTaken, to - start));
+  return t ? static_cast<int>(t - row) : start - 1;
+}
+
+// The first pixel in [from, to) that is not blocked, or to. Eight pixels at a time while they
+// are all taken or all of the border colour.
+int NextOpen(const std::uint8_t* row, int from, int to, std::uint8_t border) {
+  const std::uint64_t taken = ~std::uint64_t{0};
+  const std::uint64_t borders = 0x0101010101010101ull * border;
+  int i = from;
+  while (i + 8 <= to) {
+    std::uint64_t word;
+    std::memcpy(&word, row + i, sizeof word);
+    if (word != taken && word != borders) break;
+    i += 8;
+  }
+  for (; i < to; ++i)
+    if (row[i] != border && row[i] != kTaken) return i;
+  return to;
+}
+
+}  // namespace
+
+// Scan-line fill: each span of fillable pixels is taken whole, and the first pixel of every run
+// of fillable pixels above and below it goes on an explicit stack. A taken pixel holds a value
+// no colour has, so each pixel is taken once whatever colour it had; the taken spans get the
+// paint colour at the end. The work is bounded by the screen.
 void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   std::uint8_t* px = screen.mutablePixels().data();
   if (px[y * w + x] == border) return;
-  constexpr std::uint8_t kTaken = 0xFF;  // no colour: colours are 0-15
   struct Span {
     int y, left, right;
   };
@@ -128,20 +176,17 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
     stack.pop_back();
     std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
     if (row[sx] == border || row[sx] == kTaken) continue;
-    int left = sx;
-    while (left > 0 && row[left - 1] != border && row[left - 1] != kTaken) --left;
-    int right = sx;
-    while (right < w - 1 && row[right + 1] != border && row[right + 1] != kTaken) ++right;
+    const int left = LastBlockedBefore(row, sx, border) + 1;
+    const int right = NextBlocked(row, sx + 1, w, border) - 1;
     std::fill(row + left, row + right + 1, kTaken);
     spans.push_back({sy, left, right});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
       const std::uint8_t* next = px + static_cast<std::ptrdiff_t>(ny) * w;
-      bool inRun = false;
-      for (int cx = left; cx <= right; ++cx) {
-        const bool open = next[cx] != border && next[cx] != kTaken;
-        if (open && !inRun) stack.emplace_back(cx, ny);
-        inRun = open;
+      for (int cx = NextOpen(next, left, right + 1, border); cx <= right;
+           cx = NextOpen(next, cx, right + 1, border)) {
+        stack.emplace_back(cx, ny);
+        cx = NextBlocked(next, cx + 1, right + 1, border);
       }
     }
   }
