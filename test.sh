@@ -20,3 +20,19 @@ for compiler in g++ clang++; do
   echo "== tests ($compiler)"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
 done
+
+# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and the
+# instrumentation of libFuzzer: any finding fails the run. Then every fuzz target for a few
+# seconds (scripts/fuzz.sh; README, "Fuzzing", for a longer run).
+scripts/need-clang-runtime.sh
+echo "== build with sanitizers (clang++, address and undefined) in build-test-asan"
+cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQM_WERROR=ON -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
+cmake --build build-test-asan -j"$jobs"
+echo "== tests (sanitizers)"
+(cd build-test-asan &&
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$jobs" --timeout 600)
+echo "== fuzzing"
+QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"

@@ -54,6 +54,34 @@ void BM_DrawFortyLinePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFortyLinePicture)->Unit(benchmark::kMicrosecond);
 
+// Hostile strings of 64 KB on the high screen: the longest moves at the largest scale, lines
+// across the whole screen, whole-screen fills, and fills of a serpentine one pixel wide through
+// every other column (153,600 spans a fill), the costliest string we know.
+std::string Repeated(std::string head, const std::string& unit, std::size_t bytes) {
+  while (head.size() + unit.size() <= bytes) head += unit;
+  return head;
+}
+
+void BM_HostileMacro(benchmark::State& state) {
+  const std::size_t bytes = 64 * 1024;
+  std::string serpentine = "C15";
+  for (int x = 0; x < 640; x += 2)
+    serpentine += "BM" + std::to_string(x) + (x % 4 == 0 ? ",1D478" : ",0D478");
+  const std::string macros[] = {
+      Repeated("S255", "R32767", bytes), Repeated("BM320,240S255", "R9L9E9G9", bytes),
+      Repeated("", "P1,15P2,15", bytes), Repeated(serpentine + "BM1,1", "P1,15P2,15", bytes)};
+  const std::string& macro = macros[state.range(0)];
+  qm::HeadlessHost host({"", {}, {}});
+  qm::Machine m(host, ".", 1u);
+  qm::SetHiResMode(m);
+  for (auto _ : state) {
+    qm::DrawMacro(m, macro);
+    benchmark::DoNotOptimize(m.display.screen.pixels().data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(macro.size()));
+}
+BENCHMARK(BM_HostileMacro)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 void BM_RenderArgbHighFrame(benchmark::State& state) {
   qm::Screen screen(qm::ScreenMode::High);
   for (int y = 0; y < screen.height(); ++y)

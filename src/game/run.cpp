@@ -1,5 +1,7 @@
 #include "game/run.h"
 
+#include <new>
+
 #include "game/program.h"
 #include "platform/cp437.h"
 
@@ -41,6 +43,8 @@ RunResult RunOperation(Program& p, const std::function<void(Program&)>& operatio
     return ResultOfEnd(end);
   } catch (const PlatformError& error) {
     return ReportPlatformError(p, error);
+  } catch (const std::bad_alloc&) {
+    return ReportPlatformError(p, PlatformError("Out of memory"));
   }
 }
 

@@ -46,7 +46,11 @@ void DrawMenuPicture(Program& p) {
   OpenForInput(p, kMenuPictureFile, kPictureFileNumber);
   const int skipped = p.language == 1 ? 10 : 50;
   for (int i = 0; i < skipped; ++i) ReadLine(p, kPictureFileNumber);
-  for (int i = 0; i < kPictureLines; ++i) DrawMacro(p, ReadLine(p, kPictureFileNumber));
+  for (int i = 0; i < kPictureLines; ++i) {
+    const std::string where =
+        std::string(kMenuPictureFile + 2) + ", line " + std::to_string(skipped + i + 1);
+    DrawMacro(p, ReadLine(p, kPictureFileNumber), where);
+  }
   Close(p, kPictureFileNumber);
 }
 

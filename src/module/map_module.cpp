@@ -220,6 +220,7 @@ RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
 
 void MapModuleMain(Program& p, char code) {
   p.moduleExtension = ".PBC";
+  RemoveStaleTemporaries(p);
   ReadHandOffFile(p);
   MapWalk(p, code).run();
 }

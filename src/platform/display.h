@@ -52,6 +52,8 @@ void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
 void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
 void FloodFill(Machine& m, int x, int y, int paint, int border);
 void DrawMacro(Machine& m, std::string_view macro);
+// The same for a string read from a file: an error names the place ("DATA\BMP-LIB4.DAT, line 12").
+void DrawMacro(Machine& m, std::string_view macro, std::string_view where);
 // A stored block: word 0 width, word 1 height, then rows of four bit planes (8, 4, 2, 1).
 void PutBlock(Machine& m, int x, int y, const std::vector<std::int16_t>& block);
 

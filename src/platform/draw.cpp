@@ -1,6 +1,7 @@
 // The drawing primitives: points, lines, boxes, flood fill and stored pixel blocks.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,41 +108,94 @@ void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colou
   }
 }
 
-// Scan-line fill: each span of fillable pixels is painted whole, and the first pixel of every
-// run of fillable pixels above and below it goes on an explicit stack. The visited map makes
-// each pixel painted once, whatever colour it had.
+namespace {
+
+constexpr std::uint8_t kTaken = 0xFF;  // a pixel the fill has taken: no colour (colours are 0-15)
+
+// The searches of the fill along a row, on whole runs of bytes at a time: a pixel is blocked
+// when it is of the border colour or taken.
+
+// The first blocked pixel in [from, to), or to.
+int NextBlocked(const std::uint8_t* row, int from, int to, std::uint8_t border) {
+  if (from >= to) return to;
+  if (row[from] == border || row[from] == kTaken) return from;  // narrow spans end at once
+  const auto* b = static_cast<const std::uint8_t*>(std::memchr(row + from, border, to - from));
+  const int end = b ? static_cast<int>(b - row) : to;
+  if (from >= end) return end;
+  const auto* t = static_cast<const std::uint8_t*>(std::memchr(row + from, kTaken, end - from));
+  return t ? static_cast<int>(t - row) : end;
+}
+
+// The last blocked pixel in [0, to), or -1.
+int LastBlockedBefore(const std::uint8_t* row, int to, std::uint8_t border) {
+  if (to <= 0) return -1;
+  if (row[to - 1] == border || row[to - 1] == kTaken) return to - 1;
+  const auto* b = static_cast<const std::uint8_t*>(::memrchr(row, border, to));
+  const int start = b ? static_cast<int>(b - row) + 1 : 0;
+  if (start >= to) return start - 1;
+  const auto* t = static_cast<const std::uint8_t*>(::memrchr(row + start, kTaken, to - start));
+  return t ? static_cast<int>(t - row) : start - 1;
+}
+
+// The first pixel in [from, to) that is not blocked, or to. Eight pixels at a time while they
+// are all taken or all of the border colour.
+int NextOpen(const std::uint8_t* row, int from, int to, std::uint8_t border) {
+  const std::uint64_t taken = ~std::uint64_t{0};
+  const std::uint64_t borders = 0x0101010101010101ull * border;
+  int i = from;
+  while (i + 8 <= to) {
+    std::uint64_t word;
+    std::memcpy(&word, row + i, sizeof word);
+    if (word != taken && word != borders) break;
+    i += 8;
+  }
+  for (; i < to; ++i)
+    if (row[i] != border && row[i] != kTaken) return i;
+  return to;
+}
+
+}  // namespace
+
+// Scan-line fill: each span of fillable pixels is taken whole, and the first pixel of every run
+// of fillable pixels above and below it goes on an explicit stack. A taken pixel holds a value
+// no colour has, so each pixel is taken once whatever colour it had; the taken spans get the
+// paint colour at the end. The work is bounded by the screen.
 void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  const std::vector<std::uint8_t>& px = screen.pixels();
-  auto at = [w](int cx, int cy) { return static_cast<std::size_t>(cy * w + cx); };
-  if (px[at(x, y)] == border) return;
-  std::vector<std::uint8_t> visited(px.size(), 0);
-  auto fillable = [&](int cx, int cy) { return px[at(cx, cy)] != border && !visited[at(cx, cy)]; };
+  // The pixels are marked in place while the region is searched; the cells whose text the paint
+  // covers forget it as each span is painted, below.
+  std::uint8_t* px = screen.mutablePixels(x, y, x, y).data();
+  if (px[y * w + x] == border) return;
+  struct Span {
+    int y, left, right;
+  };
+  std::vector<Span> spans;
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     const auto [sx, sy] = stack.back();
     stack.pop_back();
-    if (!fillable(sx, sy)) continue;
-    int left = sx;
-    while (left > 0 && fillable(left - 1, sy)) --left;
-    int right = sx;
-    while (right < w - 1 && fillable(right + 1, sy)) ++right;
-    std::vector<std::uint8_t>& span = screen.mutablePixels(left, sy, right, sy);
-    for (int cx = left; cx <= right; ++cx) {
-      span[at(cx, sy)] = paint;
-      visited[at(cx, sy)] = 1;
-    }
+    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
+    if (row[sx] == border || row[sx] == kTaken) continue;
+    const int left = LastBlockedBefore(row, sx, border) + 1;
+    const int right = NextBlocked(row, sx + 1, w, border) - 1;
+    std::fill(row + left, row + right + 1, kTaken);
+    spans.push_back({sy, left, right});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
-      bool inRun = false;
-      for (int cx = left; cx <= right; ++cx) {
-        const bool open = fillable(cx, ny);
-        if (open && !inRun) stack.emplace_back(cx, ny);
-        inRun = open;
+      const std::uint8_t* next = px + static_cast<std::ptrdiff_t>(ny) * w;
+      for (int cx = NextOpen(next, left, right + 1, border); cx <= right;
+           cx = NextOpen(next, cx, right + 1, border)) {
+        stack.emplace_back(cx, ny);
+        cx = NextBlocked(next, cx + 1, right + 1, border);
       }
     }
+  }
+  for (const Span& span : spans) {
+    std::uint8_t* row = screen.mutablePixels(span.left, span.y, span.right, span.y).data() +
+                        static_cast<std::ptrdiff_t>(span.y) * w;
+    std::fill(row + span.left, row + span.right + 1, paint);
   }
 }
 

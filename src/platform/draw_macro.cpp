@@ -1,4 +1,5 @@
 // The drawing-macro interpreter: a string of one-letter commands moving and drawing with the pen.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -6,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/draw_internal.h"
+#include "platform/error.h"
 #include "platform/machine.h"
 
 namespace qm {
@@ -21,13 +23,28 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The pen's point is kept within this many pixels of the origin in either direction: far beyond
+// every screen (a line from there is clipped to the screen all the same), yet so near that a
+// point one move further (at most 32767 units of 255/4 pixels, about 2.1 million) is still an
+// exact integer pixel and sums of moves cannot overflow. A move that would carry the pen
+// further is drawn in full, and the pen stops at the edge of the range.
+constexpr double kPenLimit = 1 << 24;
+
+double ClampToPenRange(double v) {
+  return std::clamp(v, -kPenLimit, kPenLimit);
+}
+
+// The pixel a point of the pen's range, or one move beyond it, falls on.
 int RoundToPixel(double v) {
-  return static_cast<int>(std::floor(v + 0.5));
+  return static_cast<int>(std::floor(std::clamp(v, -4 * kPenLimit, 4 * kPenLimit) + 0.5));
 }
 
 class MacroRun {
  public:
-  MacroRun(Display& d, std::string_view s) : d_(d), s_(s) {}
+  MacroRun(Display& d, std::string_view s, std::string_view where) : d_(d), s_(s), where_(where) {
+    d_.penX = ClampToPenRange(d_.penX);  // a primitive may have left it anywhere an int reaches
+    d_.penY = ClampToPenRange(d_.penY);
+  }
 
   void run() {
     for (;;) {
@@ -41,9 +58,10 @@ class MacroRun {
  private:
   [[noreturn]] void fail() const {
     const std::size_t end = std::min(std::max(pos_, start_ + 1), s_.size());
-    throw PlatformError("Illegal function call in drawing macro at position " +
+    const std::string place = where_.empty() ? "" : " (" + std::string(where_) + ")";
+    throw PlatformError("Illegal function call in drawing macro" + place + " at position " +
                         std::to_string(start_ + 1) + ": " +
-                        std::string(s_.substr(start_, end - start_)));
+                        Excerpt(s_.substr(start_, end - start_)));
   }
 
   // A decimal number, optionally signed, after any separators; a sign without digits, or a
@@ -120,8 +138,8 @@ class MacroRun {
       PlotLine(d_.screen, RoundToPixel(d_.penX), RoundToPixel(d_.penY), RoundToPixel(x),
                RoundToPixel(y), d_.penColour);
     if (!returnAfter_) {
-      d_.penX = x;
-      d_.penY = y;
+      d_.penX = ClampToPenRange(x);
+      d_.penY = ClampToPenRange(y);
     }
     noDraw_ = false;
     returnAfter_ = false;
@@ -216,6 +234,7 @@ class MacroRun {
 
   Display& d_;
   std::string_view s_;
+  std::string_view where_;  // the file and line the string comes from, for messages
   std::size_t pos_ = 0;
   std::size_t start_ = 0;
   bool noDraw_ = false;
@@ -225,7 +244,11 @@ class MacroRun {
 }  // namespace
 
 void DrawMacro(Machine& m, std::string_view macro) {
-  MacroRun(m.display, macro).run();
+  MacroRun(m.display, macro, {}).run();
+}
+
+void DrawMacro(Machine& m, std::string_view macro, std::string_view where) {
+  MacroRun(m.display, macro, where).run();
 }
 
 }  // namespace qm

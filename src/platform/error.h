@@ -1,8 +1,10 @@
 // The ways the program ends. Every end unwinds to the runner by throwing one of these.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -11,6 +13,13 @@ namespace qm {
 struct PlatformError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Input quoted in a message, cut to a readable length: the first `most` bytes, and "..." when
+// there was more.
+inline std::string Excerpt(std::string_view text, std::size_t most = 24) {
+  if (text.size() <= most) return std::string(text);
+  return std::string(text.substr(0, most)) + "...";
+}
 
 // Every other way out of the program.
 struct ProgramEnd {

@@ -4,13 +4,17 @@
 // the old one, so a failure part-way never leaves a half-written file in its place.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,6 +47,9 @@ struct FileSlots {
   static const std::optional<std::size_t>& WriteLimit(Machine& m) {
     return m.files.writeLimitBytes_;
   }
+  static int WriteLimitError(Machine& m) { return m.files.writeLimitError_; }
+  static int OpenError(Machine& m) { return m.files.openError_; }
+  static int SyncError(Machine& m) { return m.files.syncError_; }
 };
 
 namespace {
@@ -117,14 +124,39 @@ fs::path ClaimSlot(Machine& m, std::string_view dosName, int n, bool forOutput) 
   return path;
 }
 
-// Reads the whole file; a missing file is "File not found".
+// Reads the whole file; a missing file is "File not found". The file is opened without waiting
+// (a FIFO or a device in its place would otherwise block), and only a regular file of at most
+// kMaxFileBytes is read: anything else is refused before a byte of it is taken into memory.
 std::string LoadWhole(const fs::path& path, const std::string& name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) throw PlatformError("File not found: " + name);
     FailOpen(name, errno);
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail("Cannot read", name, error);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail("Cannot read", name, EISDIR);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw PlatformError("Cannot read " + name + ": not a regular file");
+  }
+  auto tooLarge = [&name]() {
+    return PlatformError("Cannot read " + name + ": larger than the " +
+                         std::to_string(kMaxFileBytes >> 20) + " MB a file of the game may have");
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    throw tooLarge();
+  }
   std::string data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -135,10 +167,78 @@ std::string LoadWhole(const fs::path& path, const std::string& name) {
       Fail("Cannot read", name, error);
     }
     if (got == 0) break;
+    if (data.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {  // it grew while read
+      ::close(fd);
+      throw tooLarge();
+    }
     data.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
   return data;
+}
+
+// Sixteen hex digits from the system's random source, for the names of temporary files.
+std::string RandomSuffix() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+    std::random_device device;
+    bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix(16, '0');
+  for (char& c : suffix) {
+    c = kHex[bits & 15];
+    bits >>= 4;
+  }
+  return suffix;
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+// Creates the temporary file that will replace path: a new file of an unpredictable name in the
+// same folder, made exclusively and never through a link, with the mode of the file it
+// replaces (or the usual mode for a new file). Returns its descriptor and sets tempPath.
+int CreateTemporary(const fs::path& path, fs::path& tempPath) {
+  struct stat old {};
+  const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
+  for (int attempt = 0;; ++attempt) {
+    tempPath = path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) +
+                                     std::to_string(::getpid()) + "-" + RandomSuffix());
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      // The file is our own new one, so its mode can be set exactly (the umask narrowed it).
+      if (replacing) ::fchmod(fd, mode);
+      return fd;
+    }
+    if (errno != EEXIST || attempt >= 8) {
+      tempPath.clear();
+      return -1;
+    }
+  }
+}
+
+// The process number in a temporary file's name ".<name>.tmp-<pid>-<16 hex digits>" (or the
+// older ".<name>.tmp-<pid>"), or 0 when the name is not one of them.
+pid_t TemporaryOwner(std::string_view entry) {
+  if (entry.size() < 2 || entry[0] != '.') return 0;
+  const std::size_t mark = entry.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark < 2) return 0;
+  std::string_view rest = entry.substr(mark + kTempMark.size());
+  const std::size_t dash = rest.find('-');
+  std::string_view digits = rest.substr(0, dash);
+  if (dash != std::string_view::npos) {
+    std::string_view suffix = rest.substr(dash + 1);
+    if (suffix.size() != 16 ||
+        suffix.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+      return 0;
+    }
+  }
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(digits)));
 }
 
 // Gives up an output file: closes and removes its temporary file; the old file stays. Never
@@ -220,16 +320,9 @@ void OpenForOutput(Machine& m, std::string_view name, int n) {
   f->mode = OpenFile::Mode::Output;
   std::error_code ec;
   if (fs::is_directory(f->path, ec)) Fail("Cannot open", f->name, EISDIR);
-  f->tempPath = f->path.parent_path() /
-                ("." + f->path.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  f->fd = ::open(f->tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f->fd < 0) {
-    f->tempPath.clear();
-    FailOpen(f->name, errno);
-  }
-  // The new file keeps the old one's permissions.
-  struct stat old {};
-  if (::stat(f->path.c_str(), &old) == 0) ::fchmod(f->fd, old.st_mode & 07777);
+  if (FileSlots::OpenError(m) != 0) FailOpen(f->name, FileSlots::OpenError(m));
+  f->fd = CreateTemporary(f->path, f->tempPath);
+  if (f->fd < 0) FailOpen(f->name, errno);
   FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
 }
 
@@ -238,7 +331,7 @@ void OpenOrCreate(Machine& m, std::string_view name, int n) {
   f->path = ClaimSlot(m, name, n, false);
   f->name = ShownName(name);
   f->mode = OpenFile::Mode::Measure;
-  int fd = ::open(f->path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(f->path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) FailOpen(f->name, errno);
   ::close(fd);
   f->data = LoadWhole(f->path, f->name);
@@ -298,7 +391,7 @@ void WriteLine(Machine& m, int n, std::string_view line) {
     f.written += static_cast<std::size_t>(put);
     FileSlots::BytesWritten(m) += static_cast<std::size_t>(put);
   }
-  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, ENOSPC));
+  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, FileSlots::WriteLimitError(m)));
 }
 
 void Close(Machine& m, int n) {
@@ -312,6 +405,7 @@ void Close(Machine& m, int n) {
     return;
   }
   OpenFile& f = *slot;
+  if (FileSlots::SyncError(m) != 0) FailWrite(m, n, WriteFailure(f.name, FileSlots::SyncError(m)));
   if (::fsync(f.fd) != 0) FailWrite(m, n, WriteFailure(f.name, errno));
   int fd = f.fd;
   f.fd = -1;
@@ -360,6 +454,98 @@ std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view dosName) {
   }
   if (S_ISDIR(st.st_mode)) Fail("Cannot open", name, EISDIR);
   return static_cast<std::uintmax_t>(st.st_size);
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  ReplacingFile file(path);
+  file.write(bytes);
+  file.commit();
+}
+
+ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) Fail("Cannot open", path.string(), EISDIR);
+  fd_ = CreateTemporary(path, tempPath_);
+  if (fd_ < 0) FailOpen(path.string(), errno);
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  std::error_code ec;
+  fs::remove(tempPath_, ec);
+}
+
+void ReplacingFile::fail(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::error_code ec;
+  fs::remove(tempPath_, ec);
+  throw PlatformError(WriteFailure(path_.string(), error));
+}
+
+void ReplacingFile::write(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail(errno);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void ReplacingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail(errno);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void ReplacingFile::commit() {
+  if (::fsync(fd_) != 0) fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw PlatformError(WriteFailure(path_.string(), errno));
+  }
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw PlatformError(WriteFailure(path_.string(), error));
+  }
+}
+
+namespace {
+
+void RemoveStaleTemporariesIn(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(e->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // its process may still write it
+    stale.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& entry : stale) {
+    struct stat st {};
+    const fs::path path = folder / entry;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(Machine& m) {
+  RemoveStaleTemporariesIn(m.files.gameDir());
+  const fs::path data = m.files.resolve(".\\DATA");
+  if (data != m.files.gameDir()) RemoveStaleTemporariesIn(data);
 }
 
 }  // namespace qm

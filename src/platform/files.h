@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +34,17 @@ class Files {
   // Whether file number n is open.
   bool isOpen(int n) const;
 
-  // Test hook: from now on, a write that would take more than moreBytes bytes through this
-  // object fails as a full disk would.
-  void limitFurtherWrites(std::size_t moreBytes) { writeLimitBytes_ = bytesWritten_ + moreBytes; }
+  // Test hooks, the faults of a disk. From now on, a write that would take more than moreBytes
+  // bytes through this object fails with the error (ENOSPC, a full disk, by default; EIO, a
+  // write that fails part-way) after writing what fits.
+  void limitFurtherWrites(std::size_t moreBytes, int error = ENOSPC) {
+    writeLimitBytes_ = bytesWritten_ + moreBytes;
+    writeLimitError_ = error;
+  }
+  // Opening a file for writing fails with the error (EROFS: a read-only game folder).
+  void failOpensForWriting(int error) { openError_ = error; }
+  // Making a written file durable fails with the error (EIO, ENOSPC as a disk reports late).
+  void failSyncs(int error) { syncError_ = error; }
 
  private:
   friend struct FileSlots;  // the operations below, in files.cpp
@@ -43,7 +52,14 @@ class Files {
   std::array<std::unique_ptr<OpenFile>, 4> slots_;  // numbers 1-3 in use
   std::size_t bytesWritten_ = 0;
   std::optional<std::size_t> writeLimitBytes_;
+  int writeLimitError_ = 0;
+  int openError_ = 0;
+  int syncError_ = 0;
 };
+
+// The largest file the program reads: every data file of the game is far smaller, so anything
+// larger is refused before it is read.
+inline constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
 // Files by number (1 or 2 in the game). Files opened for output are written to a temporary file
 // in the same folder and renamed over the old one on Close, so a failure leaves the old file.
@@ -58,5 +74,36 @@ void Close(Machine& m, int n);
 void DeleteFile(Machine& m, std::string_view name);
 // Whether a file of that name exists (without creating it) and its size in bytes.
 std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view name);
+// Writes a whole file at a host path (a screenshot, a sound) as every file is written: into a
+// new temporary file beside it, made durable and renamed over the old one. A failure throws
+// PlatformError naming the file as given ("Disk full while writing shots/menu.png") and leaves
+// the old file whole and no temporary file.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The same written piece by piece (a sound that streams to its file as it is made): the bytes
+// go to the new temporary file as they come, a few may be written again in place (a header
+// completed at the end), and commit() puts the file in place of the old one. A writer dropped
+// without commit() removes its temporary file. Failures throw PlatformError as above.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::filesystem::path& path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void write(std::string_view bytes);
+  void writeAt(std::uint64_t offset, std::string_view bytes);
+  void commit();
+
+ private:
+  [[noreturn]] void fail(int error);
+  std::filesystem::path path_;
+  std::filesystem::path tempPath_;
+  int fd_ = -1;
+};
+
+// Removes the temporary files that runs killed while writing left in the game folder and its DATA
+// folder: the regular files named as this program names its temporaries whose process is gone.
+void RemoveStaleTemporaries(Machine& m);
 
 }  // namespace qm

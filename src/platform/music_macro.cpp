@@ -70,7 +70,7 @@ class MacroReader {
     const std::size_t end = std::max(pos_, start_ + 1);
     throw PlatformError("Illegal function call in music macro at position " +
                         std::to_string(start_ + 1) + ": " +
-                        std::string(macro_.substr(start_, end - start_)));
+                        Excerpt(macro_.substr(start_, end - start_)));
   }
 
  private:

@@ -2,10 +2,11 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace qm {
 
@@ -18,8 +19,6 @@ void WritePng(const std::filesystem::path& path, int w, int h,
   if (w <= 0 || h <= 0 ||
       indices.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
     throw std::invalid_argument("a picture whose pixels do not match its size");
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("cannot write " + path.string());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -38,9 +37,17 @@ void WritePng(const std::filesystem::path& path, int w, int h,
   for (int y = 0; y < h; ++y) rows[y] = data.data() + static_cast<std::size_t>(y) * w;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot write " + path.string());
+    throw std::runtime_error("cannot make a PNG of " + path.string());
   }
-  png_init_io(png, file.get());
+  // The file is made in memory and written whole, as every file is (files.h).
+  std::string bytes;
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp writer, png_bytep chunk, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(writer))
+            ->append(reinterpret_cast<char*>(chunk), size);
+      },
+      nullptr);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette.data(), 16);
@@ -48,6 +55,7 @@ void WritePng(const std::filesystem::path& path, int w, int h,
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  WriteWholeFile(path, bytes);
 }
 
 }  // namespace qm

@@ -9,7 +9,8 @@
 
 namespace qm {
 
-// Throws std::runtime_error when the file cannot be written.
+// The file is written whole or not at all (files.h); a failure throws PlatformError, a
+// std::runtime_error, naming the file.
 void WritePng(const std::filesystem::path& path, const Screen& screen);
 // Any picture of colour indices 0-15, row by row, in the same palette.
 void WritePng(const std::filesystem::path& path, int width, int height,

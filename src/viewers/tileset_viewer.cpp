@@ -70,7 +70,7 @@ std::int16_t ReadWord(Program& p, const std::string& fileName, long& lineNumber)
   const std::optional<std::int16_t> value = ParseTileWord(line);
   if (!value)
     throw PlatformError("Bad tile value in " + fileName.substr(2) + ", line " +
-                        IntToStr(lineNumber) + ": \"" + line + "\"");
+                        IntToStr(lineNumber) + ": \"" + Excerpt(line) + "\"");
   return *value;
 }
 

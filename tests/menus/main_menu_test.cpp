@@ -118,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"Row22OpensTheExtrasWithExtras", 1, true, Then(Repeat("Down", 5), "Enter"), 0}),
     [](const testing::TestParamInfo<EnterCase>& param) { return std::string(param.param.name); });
 
+// A faulty line of the menu picture is named by its file and line, in either language's part.
+TEST(MainMenu, AFaultyPictureLineNamesItsFileAndLine) {
+  for (const auto& [language, line] : {std::pair{"1", 13}, std::pair{"2", 52}}) {
+    GameFolder folder;
+    std::string picture;
+    for (int l = 1; l <= 90; ++l) picture += (l == line ? "BM1,1 Z9" : "") + std::string("\r\n");
+    folder.write("DATA/BMP-LIB4.DAT", picture);
+    const GameRun run = RunGame(folder, Keys({language, "Escape"}, 5) + "key Enter\n");
+    EXPECT_TRUE(run.result.platformError);
+    EXPECT_EQ(run.result.detail,
+              "Illegal function call in drawing macro (DATA\\BMP-LIB4.DAT, line " +
+                  std::to_string(line) + ") at position 7: Z");
+  }
+}
+
 TEST(MainMenu, MovesTheMarkAndErasesTheOldOne) {
   const MenuRun run = RunMenu(Keys(Then(Repeat("Down", 9), "Up")));
   for (int row = 17; row <= 22; ++row) {

@@ -35,8 +35,15 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
       {"", "Bad file name: "},
       {std::string("MAP-M.PBC\0X", 11), "Bad file name: MAP-M.PBC"},
       {"MAP-Z.PBC", "File not found: MAP-Z.PBC"},
-      {"PLAIN.PBC", "Cannot start module: PLAIN.PBC"},  // not executable
-      {"DATA", "Cannot start module: DATA"},            // a folder
+      {"PLAIN.PBC", "Cannot start module PLAIN.PBC: not executable (Permission denied)"},
+      {"DATA", "Cannot start module DATA: a folder, not a program"},
+      {"TEXT.PBC", "Cannot start module TEXT.PBC: not a program this system can start"},
+      {"EMPTY.PBC", "Cannot start module EMPTY.PBC: not a program this system can start"},
+      {"NOSHELL.PBC",
+       "Cannot start module NOSHELL.PBC: its interpreter /nonexistent/sh is missing"},
+      {"BARE.PBC", "Cannot start module BARE.PBC: a script that names no interpreter"},
+      {"OTHER.PBC", "Cannot start module OTHER.PBC: a program for another kind of machine"},
+      {"FIFO.PBC", "Cannot start module FIFO.PBC: not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -44,6 +51,21 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
     WriteModule(t.folder, "MAP-M.PBC", fs::perms::owner_all);
     WriteModule(t.folder, "DATA/MAP-M.PBC", fs::perms::owner_all);
     WriteModule(t.folder, "PLAIN.PBC", fs::perms::owner_read | fs::perms::owner_write);
+    auto writeExecutable = [&](const std::string& name, const std::string& bytes) {
+      t.folder.write(name, bytes);
+      fs::permissions(t.folder.path() / name, fs::perms::owner_all);
+    };
+    writeExecutable("TEXT.PBC", "10 PRINT \"HELLO\"\r\n");
+    writeExecutable("EMPTY.PBC", "");
+    writeExecutable("NOSHELL.PBC", "#!/nonexistent/sh\nexit 0\n");
+    writeExecutable("BARE.PBC", "#!  \nexit 0\n");
+    // An ELF header for a 32-bit big-endian machine of another kind (68000).
+    writeExecutable("OTHER.PBC", std::string("\x7f"
+                                             "ELF\x01\x02\x01",
+                                             7) +
+                                     std::string(11, '\0') + std::string("\x00\x04", 2) +
+                                     std::string(40, '\0'));
+    ::mkfifo((t.folder.path() / "FIFO.PBC").c_str(), 0755);
     auto r = t.run([&](Program& p) { ChainTo(p, c.name); });
     ExpectErrorReport(t, r, c.message);
     EXPECT_TRUE(t.host.startedModule().empty());

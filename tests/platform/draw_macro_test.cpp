@@ -1,6 +1,8 @@
 // The drawing-macro interpreter against small hand-worked pixel pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,78 @@ TEST(DrawMacro, PenStartsAtTheCentreAndScaleResetsWithTheScreen) {
   EXPECT_EQ(m.display.screen.pixel(160, 100), 15);
   EXPECT_EQ(m.display.screen.pixel(162, 100), 15);
   EXPECT_EQ(m.display.screen.pixel(163, 100), 0);
+}
+
+std::string Repeated(std::string head, const std::string& unit, int times) {
+  for (int i = 0; i < times; ++i) head += unit;
+  return head;
+}
+
+// Moves far beyond the screen keep the pen in a range where nothing overflows, and a line from
+// far away plots on the screen exactly the pixels of the whole line between the same points.
+TEST(DrawMacro, HugeMovesStayInRangeAndDrawTheWholeLinesPixels) {
+  struct Case {
+    const char* what;
+    std::string macro;
+    int x1, y1, x2, y2;  // the line DrawLine draws the same pixels with
+  };
+  const Case cases[] = {
+      {"far left to far right", "S255 BM0,100 BL15686 C3 R31373", -999982, 100, 1000046, 100},
+      {"a diagonal from far away", "S255 BM0,100 BH15686 C3 F31373", -999982, -999882, 1000046,
+       1000146},
+      {"a steep line across", "S255 BM100,0 BU15686 C3 M+1,+31373", 100, -999982, 164, 1000046},
+      {"back from beyond the pen's range",
+       Repeated("S255 BM0,100 C3", "BR32767", 1100) + " BM0,100 BL16 R32", -1020, 100, 1020, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessHost host({"", {}, {}});
+    Machine m(host, ".", 1u);
+    Machine expected(host, ".", 1u);
+    SetHiResMode(m);
+    SetHiResMode(expected);
+    DrawMacro(m, c.macro);
+    DrawLine(expected, c.x1, c.y1, c.x2, c.y2, 3);
+    EXPECT_EQ(m.display.screen.pixels(), expected.display.screen.pixels());
+  }
+  // Past the range the pen stops at its edge, whatever the moves and the angle.
+  for (const std::string& macro :
+       {Repeated("S255", "R32767", 1100), Repeated("S255 TA45", "R32767", 1100),
+        Repeated("S255", "U32767", 1100) + Repeated("", "BH32767", 3000)}) {
+    HeadlessHost host({"", {}, {}});
+    Machine m(host, ".", 1u);
+    SetHiResMode(m);
+    SCOPED_TRACE(macro.substr(0, 20));
+    DrawMacro(m, macro);
+    EXPECT_LE(std::abs(m.display.penX), 1 << 24);
+    EXPECT_LE(std::abs(m.display.penY), 1 << 24);
+    DrawMacro(m, "TA0 S4 BM5,5 C2 R1");
+    EXPECT_EQ(m.display.screen.pixel(6, 5), 2);
+  }
+}
+
+// The work of a string is bounded by its length and the screen, not by the distances in it: a
+// line is clipped to the screen before it is plotted, and a fill touches the screen alone.
+TEST(DrawMacro, HostileStringsCostNoMoreThanTheScreen) {
+  struct Case {
+    const char* what;
+    std::string macro;
+  };
+  const Case cases[] = {
+      {"1 MB of the longest moves", Repeated("S255", "R32767", 174762)},
+      {"1 MB of the longest turned moves", Repeated("S255 TA45", "R32767", 174761)},
+      {"256 KB of lines across the screen", Repeated("BM320,240 S255", "R9L9E9G9", 32768)},
+      {"1 KB of whole-screen fills", Repeated("", "P1,15P2,15", 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessHost host({"", {}, {}});
+    Machine m(host, ".", 1u);
+    SetHiResMode(m);
+    const auto start = std::chrono::steady_clock::now();
+    DrawMacro(m, c.macro);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
 }
 
 struct ErrorCase {

@@ -192,32 +192,58 @@ TEST_F(Draw, FloodFillOfTheWholeHighScreen) {
   for (std::uint8_t p : screen().pixels()) ASSERT_EQ(p, 4);
 }
 
-// Against a plain breadth-first fill on a screen of random walls.
-TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
-  std::mt19937 random(7);
-  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 319, 199);
-  for (auto& p : px) p = random() % 100 < 38 ? 1 : static_cast<std::uint8_t>(random() % 3 * 5);
-  const std::size_t seedAt = 100 * 320 + 160;
-  px[seedAt] = 0;
-  std::vector<std::uint8_t> expected = px;
-  std::deque<std::pair<int, int>> queue{{160, 100}};
-  std::vector<bool> seen(expected.size());
-  seen[seedAt] = true;
+// What a plain breadth-first fill from (x, y) makes of the pixels.
+std::vector<std::uint8_t> PlainFill(std::vector<std::uint8_t> px, int w, int h, int x, int y,
+                                    std::uint8_t paint, std::uint8_t border) {
+  std::deque<std::pair<int, int>> queue{{x, y}};
+  std::vector<bool> seen(px.size());
+  seen[static_cast<std::size_t>(y * w + x)] = true;
   while (!queue.empty()) {
-    auto [x, y] = queue.front();
+    auto [cx, cy] = queue.front();
     queue.pop_front();
-    expected[static_cast<std::size_t>(y * 320 + x)] = 2;
-    const std::pair<int, int> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    px[static_cast<std::size_t>(cy * w + cx)] = paint;
+    const std::pair<int, int> next[] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
     for (auto [nx, ny] : next) {
-      if (nx < 0 || ny < 0 || nx >= 320 || ny >= 200) continue;
-      const auto i = static_cast<std::size_t>(ny * 320 + nx);
-      if (seen[i] || expected[i] == 1) continue;
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      const auto i = static_cast<std::size_t>(ny * w + nx);
+      if (seen[i] || px[i] == border) continue;
       seen[i] = true;
       queue.emplace_back(nx, ny);
     }
   }
+  return px;
+}
+
+// Against a plain breadth-first fill: on random walls of single pixels, and on the high screen
+// with random boxes and long runs of walls and of other colours (the fill skips runs of pixels
+// eight at a time).
+TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 639, 479);
+  for (auto& p : px) p = random() % 100 < 38 ? 1 : static_cast<std::uint8_t>(random() % 3 * 5);
+  px[100 * 320 + 160] = 0;
+  const std::vector<std::uint8_t> expected = PlainFill(px, 320, 200, 160, 100, 2, 1);
   FloodFill(m, 160, 100, 2, 1);
   EXPECT_EQ(screen().pixels(), expected);
+
+  SetHiResMode(m);
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    std::vector<std::uint8_t>& hi = m.display.screen.mutablePixels(0, 0, 639, 479);
+    std::fill(hi.begin(), hi.end(), static_cast<std::uint8_t>(trial % 3));
+    for (int box = 0; box < 60; ++box) {
+      const int x = static_cast<int>(random() % 640), y = static_cast<int>(random() % 480);
+      const int bw = 1 + static_cast<int>(random() % 90), bh = 1 + static_cast<int>(random() % 40);
+      const auto colour = static_cast<std::uint8_t>(random() % 4 == 0 ? 9 : 1);
+      for (int r = y; r < std::min(480, y + bh); ++r)
+        for (int c = x; c < std::min(640, x + bw); ++c)
+          hi[static_cast<std::size_t>(r * 640 + c)] = colour;
+    }
+    hi[240 * 640 + 320] = 0;
+    const std::vector<std::uint8_t> wanted = PlainFill(hi, 640, 480, 320, 240, 9, 1);
+    FloodFill(m, 320, 240, 9, 1);
+    ASSERT_EQ(screen().pixels(), wanted);
+  }
 }
 
 // A 16x16 block made by hand: word 2 + 4r + p is row r, plane p (bits 8, 4, 2, 1), low byte

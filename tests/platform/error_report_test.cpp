@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/error_report_expect.h"
 #include "platform/files.h"
 #include "support/game_run.h"
@@ -37,6 +39,15 @@ TEST(ErrorReport, WaitsForTheNextKey) {
   test::ExpectErrorReport(t, r, "File not found: KELD-SAV.DAT");
   EXPECT_GE(t.host.programSeconds(), 2.0);
   EXPECT_LT(t.host.programSeconds(), 2.1);  // the key ended it, not the end of the script
+}
+
+TEST(ErrorReport, MemoryRunningOutIsReportedLikeAnyPlatformError) {
+  TestProgram t("key Enter\n");
+  OpenForOutput(t.program, "KELD-SAV.DAT", 1);
+  auto r = t.run([](Program&) { throw std::bad_alloc(); });
+  test::ExpectErrorReport(t, r, "Out of memory");
+  EXPECT_FALSE(t.program.files.isOpen(1));
+  EXPECT_FALSE(t.folder.exists("KELD-SAV.DAT"));
 }
 
 TEST(ErrorReport, TheProgramsOwnEndsExitWithStatusZero) {

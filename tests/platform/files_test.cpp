@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -218,6 +223,133 @@ TEST(Files, FileErrorsEndInTheReport) {
     t.folder.write("DATA/EXTRAS.DAT", "x\r\n");
     auto r = t.run(c.operation);
     ExpectErrorReport(t, r, c.message);
+  }
+}
+
+// The number of a process that has ended.
+pid_t GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A link planted where the temporary file would go cannot make the write go through it: the
+// temporary is made new, under a name nobody can guess, with the old file's mode exactly.
+TEST(Files, TheTemporaryFileIsNewUnguessableAndNeverALink) {
+  TestProgram t;
+  t.folder.write("VICTIM", "precious\n");
+  ::chmod((t.folder.path() / "VICTIM").c_str(), 0600);
+  t.folder.write("KELD-SAV.DAT", "old\r\n");
+  ::chmod((t.folder.path() / "KELD-SAV.DAT").c_str(), 0660);  // the umask would narrow it
+  const std::string pid = std::to_string(::getpid());
+  for (const std::string& planted : {".KELD-SAV.DAT.tmp-" + pid, ".KELD-SAV.DAT.tmp-" + pid + "-0"})
+    fs::create_symlink(t.folder.path() / "VICTIM", t.folder.path() / planted);
+  std::vector<std::string> temporaries;
+  for (int round = 0; round < 2; ++round) {
+    OpenForOutput(t.program, "KELD-SAV.DAT", 1);
+    WriteLine(t.program, 1, "new " + std::to_string(round));
+    const std::regex temporary("\\.KELD-SAV\\.DAT\\.tmp-" + pid + "-[0-9a-f]{16}");
+    for (const std::string& e : Entries(t.folder.path())) {
+      if (!std::regex_match(e, temporary)) continue;
+      temporaries.push_back(e);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.folder.path() / e)));
+      EXPECT_EQ(ModeOf(t.folder.path() / e), 0660u);
+    }
+    Close(t.program, 1);
+  }
+  ASSERT_EQ(temporaries.size(), 2u);
+  EXPECT_NE(temporaries[0], temporaries[1]);
+  EXPECT_EQ(t.folder.read("KELD-SAV.DAT"), "new 1\r\n");
+  EXPECT_EQ(ModeOf(t.folder.path() / "KELD-SAV.DAT"), 0660u);
+  EXPECT_EQ(t.folder.read("VICTIM"), "precious\n");
+  EXPECT_EQ(ModeOf(t.folder.path() / "VICTIM"), 0600u);
+}
+
+// What is not a regular file of a sensible size is refused at once, without blocking and
+// without reading it into memory.
+TEST(Files, OnlyRegularFilesOfAFewMegabytesAreRead) {
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& file);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+       "Cannot read DATA\\BMP-LIB4.DAT: not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "Cannot read DATA\\BMP-LIB4.DAT: not a regular file"},
+      {"3 GB", [](const fs::path& f) { ASSERT_EQ(::truncate(f.c_str(), 3LL << 30), 0); },
+       "Cannot read DATA\\BMP-LIB4.DAT: larger than the 4 MB a file of the game may have"},
+      {"one byte too large",
+       [](const fs::path& f) { ASSERT_EQ(::truncate(f.c_str(), kMaxFileBytes + 1), 0); },
+       "Cannot read DATA\\BMP-LIB4.DAT: larger than the 4 MB a file of the game may have"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto open : {&OpenForInput, &OpenOrCreate}) {
+      TestProgram t("key Enter\n");
+      const fs::path file = t.folder.path() / "DATA" / "BMP-LIB4.DAT";
+      fs::remove(file);
+      if (std::string(c.what) != "a FIFO" && std::string(c.what) != "a link to /dev/zero")
+        t.folder.write("DATA/BMP-LIB4.DAT", "");
+      c.plant(file);
+      const auto start = std::chrono::steady_clock::now();
+      auto r = t.run([open](Program& p) { open(p, ".\\DATA\\BMP-LIB4.DAT", 1); });
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+      ExpectErrorReport(t, r, c.message);
+    }
+  }
+  TestProgram t;
+  t.folder.write("DATA/BMP-LIB4.DAT", std::string(kMaxFileBytes, 'x'));
+  OpenForInput(t.program, ".\\DATA\\BMP-LIB4.DAT", 1);
+  EXPECT_EQ(FileLength(t.program, 1), static_cast<long>(kMaxFileBytes));
+}
+
+// A run killed while it wrote leaves its temporary file; the next start removes those whose
+// process is gone and leaves everything else.
+TEST(Files, StaleTemporariesOfGoneRunsAreRemovedAtStart) {
+  TestProgram t;
+  const std::string gone = std::to_string(GonePid());
+  const std::string alive = std::to_string(::getppid());
+  const std::vector<std::string> removed = {
+      ".KELD-SAV.DAT.tmp-" + gone + "-0123456789abcdef",
+      ".KELD.SWP.tmp-" + gone + "-fedcba9876543210",
+      ".KELD-SAV.DAT.tmp-" + gone,  // the name older versions gave their temporaries
+      "DATA/.EXTRAS.DAT.tmp-" + gone + "-00000000000000ff",
+  };
+  const std::vector<std::string> kept = {
+      ".KELD-SAV.DAT.tmp-" + alive + "-0123456789abcdef",  // its writer may still be at work
+      ".KELD-SAV.DAT.tmp-" + gone + "-0123",               // not a name the program gives
+      "KELD-SAV.DAT.tmp-" + gone,
+      ".KELD-SAV.DAT.tmp-" + gone + "x",
+      "KELD-SAV.DAT",
+  };
+  for (const std::string& name : removed) t.folder.write(name, "partial");
+  for (const std::string& name : kept) t.folder.write(name, "keep");
+  fs::create_directory(t.folder.path() / ("..tmp-" + gone));
+  fs::create_symlink(t.folder.path() / "KELD-SAV.DAT",
+                     t.folder.path() / (".KELD.SWP.tmp-" + gone + "-0000000000000000"));
+  RemoveStaleTemporaries(t.program);
+  for (const std::string& name : removed) EXPECT_FALSE(t.folder.exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(t.folder.read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(t.folder.path() / ("..tmp-" + gone)));
+  EXPECT_TRUE(fs::is_symlink(t.folder.path() / (".KELD.SWP.tmp-" + gone + "-0000000000000000")));
+
+  // The front end and the map module both clear them as they start.
+  for (bool module : {false, true}) {
+    for (const std::string& name : removed) t.folder.write(name, "partial");
+    if (module)
+      test::RunModule(t.folder, 'A', "");
+    else
+      test::RunGame(t.folder, "");
+    for (const std::string& name : removed) EXPECT_FALSE(t.folder.exists(name)) << name;
   }
 }
 

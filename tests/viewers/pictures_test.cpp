@@ -122,6 +122,38 @@ TEST(Pictures, AMissingLibraryOrEntryEndsInTheErrorReport) {
   }
 }
 
+// A faulty line of a library is named by its file and line, and what is quoted of it is short.
+TEST(Pictures, AFaultyLineNamesItsFileAndLine) {
+  struct Case {
+    bool picture;
+    int n;
+    int badLine;
+    std::string bad;
+    std::string message;
+  };
+  const Case cases[] = {
+      {true, 2, 9, "R5Z", "(DATA\\BMP-LIB3.DAT, line 9) at position 3: Z"},
+      {true, 1, 1, "C99", "(DATA\\BMP-LIB3.DAT, line 1) at position 1: C99"},
+      {false, 4, 4, "Q", "(DATA\\KELD-RET.DAT, line 4) at position 1: Q"},
+      {false, 2, 2, "M" + std::string(100000, ' ') + "1;",
+       "(DATA\\KELD-RET.DAT, line 2) at position 1: M" + std::string(23, ' ') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TestProgram t("key Enter\n");
+    std::string library;
+    for (int line = 1; line <= 12; ++line)
+      library += (line == c.badLine ? c.bad : "BM1,1R1") + "\r\n";
+    t.folder.write(c.picture ? "DATA/BMP-LIB3.DAT" : "DATA/KELD-RET.DAT", library);
+    RunResult r = t.run([&](Program& p) {
+      SetGraphicsMode(p);
+      c.picture ? DrawPicture(p, c.n) : DrawPortrait(p, c.n);
+    });
+    EXPECT_EQ(r.detail, "Illegal function call in drawing macro " + c.message);
+    EXPECT_TRUE(r.platformError);
+  }
+}
+
 // The portrait library that comes with the game: 43 entries, each placed at an absolute point
 // and naming its colours, so that it draws the same whatever the screen held before. The
 // speakers' faces (1-14 and 41) paint the whole portrait area of the script display and nothing

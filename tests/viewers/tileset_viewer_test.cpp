@@ -178,6 +178,9 @@ TEST(TilesetViewer, EndsWithAFileErrorOnAShortOrBadTilesetFile) {
       {"t\r\n16\r\n+-16\r\n", "Bad tile value in DATA\\A.TIL, line 3: \"+-16\""},
       {"t\r\n+16\r\n++16\r\n", "Bad tile value in DATA\\A.TIL, line 3: \"++16\""},
       {"", "File not found: DATA\\A.TIL"},
+      // A line of a megabyte is quoted by its beginning only.
+      {"t\r\n16\r\n" + std::string(1 << 20, '7') + "\r\n",
+       "Bad tile value in DATA\\A.TIL, line 3: \"777777777777777777777777...\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -189,7 +192,8 @@ TEST(TilesetViewer, EndsWithAFileErrorOnAShortOrBadTilesetFile) {
     }
     const RunResult r = v.view();
     EXPECT_TRUE(r.platformError);
-    EXPECT_NE(r.detail.find(c.message), std::string::npos) << r.detail;
+    EXPECT_NE(r.detail.find(c.message), std::string::npos) << r.detail.substr(0, 200);
+    EXPECT_LT(r.detail.size(), 80u);
   }
 }
 
