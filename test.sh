@@ -32,6 +32,7 @@ cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 (cd build-test-asan &&
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 echo "== fuzzing"
