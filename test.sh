@@ -3,6 +3,7 @@
 # errors) and runs every test. The exit status is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
+top="$(pwd)"
 scripts/setup.sh test
 jobs="$(nproc)"
 
@@ -32,7 +33,7 @@ cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 (cd build-test-asan &&
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 echo "== fuzzing"
