@@ -20,3 +20,7 @@ for compiler in g++ clang++; do
   echo "== tests ($compiler)"
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
 done
+
+# --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
+echo "== browser"
+scripts/web-test.sh

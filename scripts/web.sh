@@ -56,7 +56,9 @@ mkdir -p "$site"
 cp web/index.html "$site/index.html"
 cp build-web-obj/wasm/quillmarch.js build-web-obj/wasm/quillmarch.wasm \
   build-web-obj/wasm/quillmarch.data "$site/"
-echo "The site is in $site/ ($(du -sh "$site" | cut -f1))"
+compressed=0
+for f in "$site"/*; do compressed=$((compressed + $(gzip -9c "$f" | wc -c))); done
+echo "The site is in $site/: $(du -sh "$site" | cut -f1), $((compressed / 1024)) KiB with gzip"
 
 if [ "$serve" = 1 ]; then
   exec node web/serve.mjs "$site" "${QM_WEB_PORT:-8080}"

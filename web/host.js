@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
       var api = window.quillmarch = window.quillmarch || {};
       api.ready = false;
       api.ends = [];  // how each program ended ("chain MAP-M.PBC", "end", ...)
+      api.frames = 0;  // frames presented: one for each change of the screen, at most one a refresh
       api.grid = function() {
         return UTF8ToString(Module['_qm_web_grid']());
       };
@@ -176,6 +177,7 @@ mergeInto(LibraryManager.library, {
                                  width, height);
       frame.getContext('2d').putImageData(pixels, 0, 0);
       QM.redraw();
+      QM.api.frames++;
     },
 
     // The active screen as {width, height, rgba}, or null between programs.
