@@ -4,7 +4,7 @@
 
 mergeInto(LibraryManager.library, {
   // The page's state, shared by the functions below and window.quillmarch.
-  $QM__deps: ['$FS', '$IDBFS', '$PATH'],
+  $QM__deps: ['$FS', '$IDBFS', '$MEMFS', '$PATH'],
   $QM: {
     sampleRate: 48000,
     gameDir: '/game',
@@ -75,15 +75,25 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    linkPackage: function() {
-      var names = FS.readdir(QM.packageDir).filter(function(n) { return n !== '.' && n !== '..'; });
+    // Links every file of the package into the game folder, in folders of the game folder's
+    // own, so that a file the game writes there (the unlock file in DATA/) is kept like the
+    // others, and a file of the player's under a package name stays.
+    linkPackage: function(from, to) {
+      var names = FS.readdir(from).filter(function(n) { return n !== '.' && n !== '..'; });
       for (var i = 0; i < names.length; i++) {
-        var target = QM.gameDir + '/' + names[i];
+        var source = from + '/' + names[i], target = to + '/' + names[i];
+        var exists = true;
         try {
           FS.lstat(target);
-          continue;  // a file of the player's own under that name stays
-        } catch (e) {}
-        FS.symlink(QM.packageDir + '/' + names[i], target);
+        } catch (e) {
+          exists = false;
+        }
+        if (FS.isDir(FS.stat(source).mode)) {
+          if (!exists) FS.mkdir(target);
+          QM.linkPackage(source, target);
+        } else if (!exists) {
+          FS.symlink(source, target);
+        }
       }
     },
 
@@ -114,6 +124,10 @@ mergeInto(LibraryManager.library, {
     // Replaces the save file with the bytes of a file from the player's disk, keeps it, and
     // starts the game afresh so that the menu reads it.
     loadSave: function(bytes) {
+      if (QM.noStorage) {
+        alert('This browser keeps no files for the page. / Este navegador no guarda archivos de la página.');
+        return;
+      }
       var data = new Uint8Array(bytes);
       var temp = QM.gameDir + '/KELD-SAV.DAT.upload';
       FS.writeFile(temp, data);
@@ -300,9 +314,15 @@ mergeInto(LibraryManager.library, {
         return;
       }
       FS.syncfs(true, function(err) {
-        if (err) console.error('quillmarch: the browser storage could not be read', err);
+        if (err) {
+          // Without the browser's storage the game still runs; its files last as long as the page.
+          console.error('quillmarch: the browser storage could not be read', err);
+          FS.unmount(QM.gameDir);
+          FS.mount(MEMFS, {}, QM.gameDir);
+          QM.noStorage = true;
+        }
         try {
-          QM.linkPackage();
+          QM.linkPackage(QM.packageDir, QM.gameDir);
         } catch (e) {
           console.error('quillmarch: the package could not be linked', e);
           wakeUp(1);
@@ -317,7 +337,9 @@ mergeInto(LibraryManager.library, {
   qm_js_ready: function() {
     QM.api.ready = true;
     var status = document.getElementById('status');
-    if (status) status.textContent = '';
+    if (status) status.textContent = QM.noStorage ?
+        'This browser keeps no files for the page: the saved games last until it is closed. / ' +
+        'Este navegador no guarda archivos de la página: las partidas duran hasta cerrarla.' : '';
   },
 
   qm_js_program_ended__deps: ['$QM'],

@@ -123,6 +123,9 @@ wait 5
 until "Flechas: andar" 20
 wait 1
 shot 07-roud-again.png
+# the unlock file, written into DATA/
+key U
+wait 0.5
 `,
   },
 ];
@@ -290,7 +293,8 @@ async function checkFullScreen(page) {
 }
 
 // The save file goes to the player's disk as the desktop build writes it, and one from the disk
-// comes into the browser's storage: here the browser's, with its first two lines swapped.
+// comes into the browser's storage: here the browser's, with its first two lines swapped. The
+// files of the game folder are kept across the reload it brings.
 async function checkSaveFileButtons(browser, page) {
   const downloads = join(out, 'downloads');
   mkdirSync(downloads, {recursive: true});
@@ -328,6 +332,8 @@ until "ARCHIVO 2 :   0 %" 10
   const menu = await grid(page);
   check(menu.includes('ARCHIVO 1 : Vacío.') && menu.includes('ARCHIVO 2 :   0 %'),
         'after loading a save file from the disk the menu shows its files');
+  check(menu.includes('EXTRAS'), 'the unlock file the map module wrote into DATA/ is kept: ' +
+        'the menu offers the extras');
   // The hand-off file the last hand-off wrote is still there after two reloads.
   const handOff = Buffer.from(await page.evaluate(() =>
     Array.from(window.Module.FS.readFile('/game/KELD.SWP'))));
