@@ -275,18 +275,34 @@ mergeInto(LibraryManager.library, {
       return a.reported;
     },
 
+    // The context time at which stream sample `start` plays. When the stream ran dry (or the
+    // page was held up), it goes on a moment from now.
+    place: function(start) {
+      var a = QM.audio;
+      var when = a.base + start / QM.sampleRate;
+      if (when < a.ctx.currentTime + 0.002) {
+        a.base = a.ctx.currentTime + QM.leadSeconds - start / QM.sampleRate;
+        when = a.base + start / QM.sampleRate;
+      }
+      return when;
+    },
+
+    // The stream reaches `end` with silence (a wait past the last sound): it takes its time.
+    extend: function(end) {
+      var a = QM.audio;
+      QM.clock();
+      if (end <= a.written) return;
+      if (a.mode === 'web') QM.place(a.written);
+      a.written = end;
+    },
+
     write: function(start, ptr, count) {
       var a = QM.audio;
       QM.clock();
       a.written = start + count;
       if (a.mode !== 'web') return;
       var ctx = a.ctx;
-      var when = a.base + start / QM.sampleRate;
-      if (when < ctx.currentTime + 0.002) {
-        // The stream ran dry (or the page was held up): it goes on a moment from now.
-        a.base = ctx.currentTime + QM.leadSeconds - start / QM.sampleRate;
-        when = a.base + start / QM.sampleRate;
-      }
+      var when = QM.place(start);
       var samples = HEAP16.subarray(ptr >> 1, (ptr >> 1) + count);
       if (a.capture) a.capture.push({start: start, samples: Array.from(samples)});
       var buffer = ctx.createBuffer(1, count, QM.sampleRate);
@@ -393,8 +409,7 @@ mergeInto(LibraryManager.library, {
 
   qm_js_audio_extend__deps: ['$QM'],
   qm_js_audio_extend: function(end) {
-    QM.clock();
-    QM.audio.written = Math.max(QM.audio.written, end);
+    QM.extend(end);
   },
 
   qm_js_page_seed: function() {

@@ -33,6 +33,7 @@ const kSegments = [
 until "Por favor, seleccione idioma." 20
 shot 01-language-prompt.png
 wait 0.5
+#! audio silent
 key 2
 wait 0.5
 key Escape
@@ -230,6 +231,11 @@ async function runBrowserSegment(page, segment, index, capture) {
     const last = s === steps.length - 1;
     if (step.kind === 'browser') {
       if (step.what === 'capture on') await page.evaluate(() => window.quillmarch.captureAudio(true));
+      if (step.what === 'audio silent') {
+        const state = await page.evaluate(() => window.quillmarch.audioState());
+        check(state.mode === 'silent', 'before the first key no sound goes to Web Audio: the ' +
+              `silent stand-in keeps the time (${JSON.stringify(state)})`);
+      }
       if (step.what === 'frames start') capture.frames = await page.evaluate(() => window.quillmarch.frames);
       if (step.what === 'frames still') {
         const frames = await page.evaluate(() => window.quillmarch.frames);
@@ -448,7 +454,7 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), 'qm-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true, args: launchArgs(profile),
-    defaultViewport: {width: 1024, height: 768}, ignoreDefaultArgs: ['--enable-automation'],
+    defaultViewport: {width: 1024, height: 768},
   });
   const capture = {};
   const browserEnds = [];
