@@ -279,6 +279,24 @@ async function runBrowserSegment(page, segment, index, capture) {
   return page.evaluate((n) => window.quillmarch.ends.slice(n), endsBefore);
 }
 
+// The game's keys are kept from the browser (no scrolling, no going back, no move of the focus,
+// no reload by F5), while its shortcuts with Ctrl stay the browser's.
+async function checkKeysKeptFromTheBrowser(page) {
+  await page.evaluate(() => {
+    window.keptKeys = [];
+    window.addEventListener('keydown', (e) => {
+      window.keptKeys.push(`${e.ctrlKey ? 'Ctrl+' : ''}${e.key}:${e.defaultPrevented}`);
+    });
+  });
+  for (const key of ['ArrowDown', 'Backspace', 'Tab', ' ', 'PageDown', 'F5']) await page.keyboard.press(key);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('f');
+  await page.keyboard.up('Control');
+  const seen = await page.evaluate(() => window.keptKeys.join(' '));
+  check(seen === 'ArrowDown:true Backspace:true Tab:true  :true PageDown:true F5:true ' +
+        'Ctrl+Control:false Ctrl+f:false', `the game's keys are kept from the browser: ${seen}`);
+}
+
 // Alt+Enter puts the game in full screen and takes it out again; the game gets no key of it.
 async function checkFullScreen(page) {
   const before = await grid(page);
@@ -483,6 +501,7 @@ async function main() {
       browserEnds.push(...await runBrowserSegment(page, segment, i, capture));
       await page.screenshot({path: join(out, 'browser', `page-${i + 1}.png`)});
     }
+    await checkKeysKeptFromTheBrowser(page);
     await checkFullScreen(page);
     await checkSaveFileButtons(browser, page);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
