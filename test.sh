@@ -41,3 +41,7 @@ echo "== tests (sanitizers)"
   ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
 echo "== fuzzing"
 QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
+
+# --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
+echo "== browser"
+scripts/web-test.sh
