@@ -42,6 +42,11 @@ std::string WhyNotStartable(const fs::path& path) {
   if (ec) return std::strerror(ec.value());
   if (status.type() == fs::file_type::directory) return "a folder, not a program";
   if (status.type() != fs::file_type::regular) return "not a regular file";
+#ifdef __EMSCRIPTEN__
+  // In the browser both programs are in the page, which starts them by name: a module's file
+  // only names it.
+  return "";
+#endif
   if (::access(path.c_str(), X_OK) != 0)
     return std::string("not executable (") + std::strerror(errno) + ")";
   const std::string head = Head(path.c_str(), 128);
