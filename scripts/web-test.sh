@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser test: builds the site (scripts/web.sh), then plays a round of the game in headless
 # Chromium from Debian through puppeteer-core (pinned by web/test/package-lock.json) and holds
-# the page's screens and sound to the headless host's run of the same key scripts. Needs the
-# native build in build/ (the headless programs). Skipped, with a message, where Chromium
+# the page's screens and sound to the headless host's run of the same key scripts. Needs a
+# native build of the programs: QM_NATIVE_GAME names its game folder (./test.sh gives its g++
+# build's); by default build/game, which this script builds when it is missing. Skipped, with a message, where Chromium
 # cannot be installed. The screenshots of both hosts go to build-web-obj/browser-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,12 @@ if ! command -v chromium >/dev/null 2>&1; then
 fi
 
 scripts/web.sh
+game="${QM_NATIVE_GAME:-build/game}"
+if [ ! -x "$game/quillmarch" ] || [ ! -x "$game/quillmarch-map" ]; then
+  cmake --build build -j"$(nproc)" --target quillmarch quillmarch_map
+fi
 # The test's npm packages, as the lock file pins them; the browser is Debian's, none is fetched.
 export PUPPETEER_SKIP_DOWNLOAD=1
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
-node web/test/browser_test.mjs --site build-web --game build/game --out build-web-obj/browser-test \
+node web/test/browser_test.mjs --site build-web --game "$game" --out build-web-obj/browser-test \
   --chromium "$(command -v chromium)"
