@@ -20,6 +20,18 @@ if ! command -v chromium >/dev/null 2>&1; then
   fi
 fi
 
+if ! command -v npm >/dev/null 2>&1; then
+  echo "Installing: npm"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if ! { "${sudo_cmd[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+      npm; } >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    echo "browser test skipped: npm could not be installed on this machine"
+    exit 0
+  fi
+fi
+
 scripts/web.sh
 game="${QM_NATIVE_GAME:-build/game}"
 if [ ! -x "$game/quillmarch" ] || [ ! -x "$game/quillmarch-map" ]; then
