@@ -3,7 +3,7 @@
 # errors) and runs every test. The exit status is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh test
 jobs="$(nproc)"
 
 echo "== formatting"
@@ -11,8 +11,8 @@ mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src too
 clang-format --dry-run --Werror "${sources[@]}"
 
 for compiler in g++ clang++; do
-  dir="build-test-${compiler%++}"
-  [ "$compiler" = g++ ] && dir=build
+  dir=build-test-gcc  # ./run.sh alone builds in build/
+  [ "$compiler" = clang++ ] && dir=build-test-clang
   echo "== build with $compiler in $dir"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
     -DQM_WERROR=ON >/dev/null
@@ -32,6 +32,7 @@ cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 (cd build-test-asan &&
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan-suppressions.txt" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 echo "== fuzzing"

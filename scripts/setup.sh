@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages that are missing: `setup.sh play` what building and playing need
+# (./run.sh), `setup.sh test` that and what the tests need (./test.sh).
 set -euo pipefail
-packages=(build-essential cmake clang clang-format pkg-config libsdl2-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev console-data)
-if [ "${QM_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+what="${1:-test}"
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-data)
+if [ "$what" = test ]; then
+  packages+=(clang clang-format libgtest-dev libgmock-dev libbenchmark-dev)
+  # The window tests run the SDL host on a virtual display; without it they skip themselves.
+  if [ "${QM_WITH_XVFB:-1}" = 1 ]; then packages+=(xvfb xauth); fi
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -19,12 +20,14 @@ namespace {
 
 std::string Usage(const std::string& name) {
   return "usage: " + name +
-         " [--fullscreen] [--mute]\n"
+         " [--fullscreen] [--mute] [--scale sharp|crisp]\n"
          "       " +
          name +
          " --headless --keys FILE [--shots DIR] [--wav FILE] [--seed N]\n"
          "  --fullscreen  start in full screen (Alt+Enter toggles it)\n"
          "  --mute        silence the sound; all timing stays the same\n"
+         "  --scale MODE  sharp (the default): whole multiples, then a linear last step, so\n"
+         "                every pixel has the same size; crisp: nearest neighbour only\n"
          "  --headless    no window and no sound device: program time is virtual, keys come from\n"
          "                the key script FILE, screenshots go to DIR, the sound to a WAV file\n"
          "  --seed N      a fixed seed for the random numbers (headless)\n";
@@ -32,19 +35,24 @@ std::string Usage(const std::string& name) {
 
 struct Options {
   bool help = false, fullscreen = false, mute = false, headless = false;
+  qm::ScaleMode scale = qm::ScaleMode::Sharp;
   std::string keys, shots, wav;
   std::optional<std::uint32_t> seed;
 };
 
-bool Parse(int argc, char** argv, Options& o) {
+// Reads the command line; on a fault, `fault` says what was wrong and the result is false.
+bool Parse(int argc, char** argv, Options& o, std::string& fault) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
+    const std::string a = argv[i];
+    auto value = [&](std::string& out, const char* what) {
+      if (i + 1 >= argc) {
+        fault = a + " needs " + what;
+        return false;
+      }
       out = argv[++i];
       return true;
     };
-    std::string seedText;
+    std::string text;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--fullscreen") {
@@ -54,23 +62,64 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--keys") {
-      if (!value(o.keys)) return false;
+      if (!value(o.keys, "a key script FILE")) return false;
     } else if (a == "--shots") {
-      if (!value(o.shots)) return false;
+      if (!value(o.shots, "a folder DIR")) return false;
     } else if (a == "--wav") {
-      if (!value(o.wav)) return false;
+      if (!value(o.wav, "a FILE to write")) return false;
+    } else if (a == "--scale") {
+      if (!value(text, "sharp or crisp")) return false;
+      if (text != "sharp" && text != "crisp") {
+        fault = "--scale is sharp or crisp, not " + text;
+        return false;
+      }
+      o.scale = text == "crisp" ? qm::ScaleMode::Crisp : qm::ScaleMode::Sharp;
     } else if (a == "--seed") {
-      if (!value(seedText)) return false;
+      if (!value(text, "a number N")) return false;
       std::uint32_t seed = 0;
-      const char* end = seedText.data() + seedText.size();
-      auto [stop, error] = std::from_chars(seedText.data(), end, seed);
-      if (seedText.empty() || error != std::errc{} || stop != end) return false;
+      const char* end = text.data() + text.size();
+      auto [stop, error] = std::from_chars(text.data(), end, seed);
+      if (text.empty() || error != std::errc{} || stop != end) {
+        fault = "--seed is a whole number from 0 to 4294967295, not " + text;
+        return false;
+      }
       o.seed = seed;
+    } else if (const auto equals = a.find('='); a.starts_with("--") && equals != a.npos) {
+      const std::string option = a.substr(0, equals);
+      if (option == "--fullscreen" || option == "--mute" || option == "--headless")
+        fault = option + " takes no value (" + a + ")";
+      else if (option == "--keys" || option == "--shots" || option == "--wav" ||
+               option == "--seed" || option == "--scale")
+        fault =
+            "an option and its value are separate words: " + option + " " + a.substr(equals + 1);
+      else
+        fault = "unknown option " + option;
+      return false;
+    } else if (a.starts_with("-")) {
+      fault = "unknown option " + a;
+      return false;
     } else {
+      fault = "unexpected argument " + a + " (the game takes options only)";
       return false;
     }
   }
-  return !o.headless || !o.keys.empty();
+  if (o.headless && o.keys.empty()) {
+    fault = "--headless needs --keys FILE, the key script that plays in place of the keyboard";
+    return false;
+  }
+  return true;
+}
+
+// The game's files are named relative to the current folder, which must be a game folder: one
+// that holds DATA (in any letter case, as the names are found).
+bool CurrentFolderHoldsData() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (name == "DATA" && entry.is_directory(ec)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,20 +129,28 @@ namespace qm {
 int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run) {
   const std::string kUsage = Usage(name);
   Options o;
-  if (!Parse(argc, argv, o)) {
-    std::cerr << kUsage;
+  if (std::string fault; !Parse(argc, argv, o, fault)) {
+    std::cerr << name << ": " << fault << "\n" << kUsage;
     return 2;
   }
   if (o.help) {
     std::cout << kUsage;
     return 0;
   }
+  if (!CurrentFolderHoldsData()) {
+    std::error_code ec;
+    std::cerr << name << ": the folder " << std::filesystem::current_path(ec).string()
+              << " has no DATA folder. The game runs in its game folder, the one that holds "
+                 "DATA/: start it with the quillmarch command (or ./run.sh in the source "
+                 "folder).\n";
+    return 1;
+  }
   qm::RunOptions runOptions;
   runOptions.seed = o.seed;
   if (o.headless) {
     std::ifstream in(o.keys, std::ios::binary);
     if (!in) {
-      std::cerr << "quillmarch: cannot read the key script " << o.keys << "\n";
+      std::cerr << name << ": cannot read the key script " << o.keys << "\n";
       return 2;
     }
     std::stringstream script;
@@ -116,11 +173,11 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
     }
   }
   try {
-    qm::SdlHost host({o.fullscreen, o.mute});
+    qm::SdlHost host({o.fullscreen, o.mute, o.scale});
     qm::RunResult result = run(host, runOptions);
     if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
       host.startModule(result.detail);
-      std::cerr << "quillmarch: could not start the game module " << result.detail << "\n";
+      std::cerr << name << ": could not start the game module " << result.detail << "\n";
       return 1;
     }
     return result.status;

@@ -1,6 +1,7 @@
 // The command line that the front end and the map modules share: the presentation options
-// (--fullscreen, --mute, --help, --headless --keys FILE [--shots DIR] [--wav FILE] [--seed N]),
-// the host they choose, one run of the program on it, and the module it hands off to.
+// (--fullscreen, --mute, --scale, --help, --headless --keys FILE [--shots DIR] [--wav FILE]
+// [--seed N]), the host they choose, one run of the program on it, and the module it hands off
+// to.
 #pragma once
 
 #include <functional>

@@ -23,10 +23,10 @@ RunResult ReportPlatformError(Program& p, const PlatformError& error) {
   r.status = 1;
   r.platformError = true;
   r.detail = error.what();
+  // The report waits for a key; a run whose host stops meanwhile still ends with this error.
   try {
     ShowErrorReport(p, error.what());
-  } catch (const ProgramEnd& end) {
-    if (end.kind == ProgramEnd::Kind::HostFailed) r.detail += " (then: " + end.detail + ")";
+  } catch (const ProgramEnd&) {
   } catch (const PlatformError&) {
   }
   r.kind = ProgramEnd::Kind::Finished;

@@ -222,17 +222,25 @@ std::vector<IndexedPassage> ReadStoryIndex(Program& p, char mapCode) {
     if (words.empty() || words[0][0] == '#') continue;
     const std::optional<int> n = words.size() >= 3 ? Number(words[1]) : std::nullopt;
     SpotKind kind = SpotKind::None;
+    const bool then = words.size() >= 3 && words[2] == "then";
     if (words.size() >= 3) {
       if (words[2] == "person") kind = SpotKind::Person;
       if (words[2] == "sign") kind = SpotKind::Sign;
       if (words[2] == "event") kind = SpotKind::Event;
     }
-    if (words[0].size() != 1 || !n || kind == SpotKind::None)
+    if (words[0].size() != 1 || !n || (kind == SpotKind::None && !then))
       throw PlatformError("Bad story index in DATA\\STORY.IDX, line " + IntToStr(line));
     if (words[0][0] != mapCode) continue;
+    if (then) {
+      if (passages.empty())
+        throw PlatformError("Bad story index in DATA\\STORY.IDX, line " + IntToStr(line) +
+                            ": \"then\" follows no passage of its map");
+      passages.back().then.push_back(*n);
+      continue;
+    }
     std::string who;
     for (std::size_t i = 3; i < words.size(); ++i) who += (i > 3 ? " " : "") + words[i];
-    passages.push_back({*n, kind, who});
+    passages.push_back({*n, kind, who, {}});
   }
   Close(p, kMapFile);
   return passages;
@@ -252,6 +260,7 @@ MapScreen ReadMap(Program& p, char mapCode) {
       MapCell& cell =
           map.cells[static_cast<std::size_t>(s.row)][static_cast<std::size_t>(s.column)];
       cell.passage = next->passage;
+      cell.then = next->then;
       cell.who = next->who;
       ++next;
     }

@@ -39,9 +39,10 @@ struct MapCell {
   bool ground = true;    // whether the tile itself can be walked on
   bool walkable = true;  // and the cell, with what stands on it
   SpotKind spot = SpotKind::None;
-  char exitTo = 0;  // the map code an exit leads to
-  int passage = 0;  // the passage of a person, sign or event (0 when the index gives none)
-  std::string who;  // the speaker or the thing, from the story index
+  char exitTo = 0;        // the map code an exit leads to
+  int passage = 0;        // the passage of a person, sign or event (0 when the index gives none)
+  std::vector<int> then;  // the passages read straight after it there
+  std::string who;        // the speaker or the thing, from the story index
 };
 
 struct MapSpot {
@@ -60,11 +61,13 @@ struct MapScreen {
 };
 
 // The passages the story index (".\DATA\STORY.IDX", compiled from data/story-index.txt) gives a
-// map, in the order the player meets them.
+// map, in the order the player meets them: a line "MAP PASSAGE KIND WHO" a passage, KIND person,
+// sign or event; a passage of KIND "then" is read straight after the one before it, at its spot.
 struct IndexedPassage {
   int passage;
   SpotKind kind;
   std::string who;
+  std::vector<int> then;
 };
 std::vector<IndexedPassage> ReadStoryIndex(Program& p, char mapCode);
 

@@ -124,26 +124,28 @@ class MapWalk {
     if (target.spot == SpotKind::Exit) travel(target.exitTo);
     if (target.spot == SpotKind::Event && target.passage > 0 && !seen_.count({c, r})) {
       seen_.insert({c, r});
-      read(target.passage);
+      read(target);
     }
   }
 
-  // Types a passage with the script display over the top of the map, then draws the map again.
-  void read(int passage) {
-    ShowScriptLine(p_, passage);
+  // Types a spot's passage, and the passages that follow it there, with the script display over
+  // the top of the map, then draws the map again.
+  void read(const MapCell& spot) {
+    ShowScriptLine(p_, spot.passage);
+    for (int next : spot.then) ShowScriptLine(p_, next);
     draw();
   }
 
   void act() {
     if (cell(column_, row_).spot == SpotKind::Save) save();
     if (cell(column_, row_).spot == SpotKind::Event && cell(column_, row_).passage > 0)
-      return read(cell(column_, row_).passage);
+      return read(cell(column_, row_));
     for (auto [dc, dr] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
       const int c = column_ + dc, r = row_ + dr;
       if (c < 0 || r < 0 || c >= kMapColumns || r >= kMapRows) continue;
       const MapCell& next = cell(c, r);
       if ((next.spot == SpotKind::Person || next.spot == SpotKind::Sign) && next.passage > 0)
-        return read(next.passage);
+        return read(next);
     }
   }
 

@@ -164,21 +164,25 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  std::uint8_t* px = screen.mutablePixels().data();
+  // Read through the pixels; each span is written through mutablePixels, which marks it.
+  const std::uint8_t* px = screen.pixels().data();
   if (px[y * w + x] == border) return;
   struct Span {
     int y, left, right;
   };
   std::vector<Span> spans;
+  std::uint8_t* marked = nullptr;  // the pixels, once a span has been marked
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     const auto [sx, sy] = stack.back();
     stack.pop_back();
-    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
+    const std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
     if (row[sx] == border || row[sx] == kTaken) continue;
     const int left = LastBlockedBefore(row, sx, border) + 1;
     const int right = NextBlocked(row, sx + 1, w, border) - 1;
-    std::fill(row + left, row + right + 1, kTaken);
+    marked = screen.mutablePixels(left, sy, right, sy).data();
+    std::uint8_t* taken = marked + (row - px);
+    std::fill(taken + left, taken + right + 1, kTaken);
     spans.push_back({sy, left, right});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
@@ -191,7 +195,7 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
     }
   }
   for (const Span& span : spans) {
-    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(span.y) * w;
+    std::uint8_t* row = marked + static_cast<std::ptrdiff_t>(span.y) * w;
     std::fill(row + span.left, row + span.right + 1, paint);
   }
 }
@@ -231,7 +235,7 @@ void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), d.screen.height() - 1);
   if (left <= right && top <= bottom) {
-    std::vector<std::uint8_t>& px = d.screen.mutablePixels();
+    std::vector<std::uint8_t>& px = d.screen.mutablePixels(left, top, right, bottom);
     for (int y = top; y <= bottom; ++y) {
       auto row = px.begin() + static_cast<std::ptrdiff_t>(y * d.screen.width());
       std::fill(row + left, row + right + 1, d.penColour);
@@ -275,7 +279,7 @@ void PutBlock(Machine& m, int x, int y, const std::vector<std::int16_t>& block) 
     const auto word = static_cast<std::uint16_t>(block[2 + i / 2]);
     return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
   };
-  std::vector<std::uint8_t>& px = screen.mutablePixels();
+  std::vector<std::uint8_t>& px = screen.mutablePixels(x, y, x + width - 1, y + height - 1);
   for (int r = 0; r < height; ++r) {
     const std::size_t rowStart = static_cast<std::size_t>(r) * 4 * planeBytes;
     for (int c = 0; c < width; ++c) {

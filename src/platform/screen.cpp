@@ -40,12 +40,26 @@ std::uint8_t Screen::pixel(int x, int y) const {
 void Screen::setPixel(int x, int y, std::uint8_t colour) {
   if (x < 0 || y < 0 || x >= geo_.widthPx || y >= geo_.heightPx) return;
   pixels_[static_cast<std::size_t>(y * geo_.widthPx + x)] = colour & 15;
+  cells_[static_cast<std::size_t>(y / geo_.cellHeightPx * geo_.cols + x / geo_.cellWidthPx)] =
+      Cell{};
   ++generation_;
 }
 
-std::vector<std::uint8_t>& Screen::mutablePixels() {
+std::vector<std::uint8_t>& Screen::mutablePixels(int x1, int y1, int x2, int y2) {
+  forgetText(x1, y1, x2, y2);
   ++generation_;
   return pixels_;
+}
+
+void Screen::forgetText(int x1, int y1, int x2, int y2) {
+  const int left = std::max(std::min(x1, x2), 0),
+            right = std::min(std::max(x1, x2), geo_.widthPx - 1);
+  const int top = std::max(std::min(y1, y2), 0),
+            bottom = std::min(std::max(y1, y2), geo_.heightPx - 1);
+  if (left > right || top > bottom) return;
+  for (int row = top / geo_.cellHeightPx; row <= bottom / geo_.cellHeightPx; ++row)
+    for (int col = left / geo_.cellWidthPx; col <= right / geo_.cellWidthPx; ++col)
+      cells_[static_cast<std::size_t>(row * geo_.cols + col)] = Cell{};
 }
 
 const Cell& Screen::cell(int row, int col) const {

@@ -1,5 +1,6 @@
 // The three screens of the machine: pixels of 16 colours and, beside them, the text grid that
-// records the character and colours last written to each cell.
+// records the character and colours written to each cell, as long as the cell still shows it:
+// a cell whose pixels are drawn over by anything but its own character is blank from then on.
 #pragma once
 
 #include <array>
@@ -54,7 +55,9 @@ class Screen {
   std::uint8_t pixel(int x, int y) const;
   void setPixel(int x, int y, std::uint8_t colour);
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& mutablePixels();  // for bulk drawing; marks the screen changed
+  // For bulk drawing within the pixels (x1, y1)-(x2, y2): the cells under them no longer show
+  // their text, and the screen is marked changed.
+  std::vector<std::uint8_t>& mutablePixels(int x1, int y1, int x2, int y2);
 
   // Text cells, (row, col) counted from 1. putChar draws the glyph opaquely (glyph pixels in fg,
   // the rest of the cell in bg) and records the cell.
@@ -80,6 +83,8 @@ class Screen {
   std::vector<std::uint8_t> pixels_;
   std::vector<Cell> cells_;
   std::uint64_t generation_ = 0;
+
+  void forgetText(int x1, int y1, int x2, int y2);
 };
 
 // Glyph tables made at build time from the console-data fonts: 8x16 (VGA) and 8x8, each glyph

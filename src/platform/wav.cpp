@@ -1,9 +1,14 @@
 #include "platform/wav.h"
 
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
 #include "platform/files.h"
 
 namespace qm {
 namespace {
+
 void Put32(std::string& s, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -11,10 +16,9 @@ void Put16(std::string& s, std::uint16_t v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>(v >> 8);
 }
-}  // namespace
 
-std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz) {
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+// The 44-byte header of a file of dataBytes bytes of samples.
+std::string WavHeader(std::uint32_t dataBytes, int sampleRateHz) {
   std::string s = "RIFF";
   Put32(s, 36 + dataBytes);
   s += "WAVEfmt ";
@@ -27,9 +31,65 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz)
   Put16(s, 16);
   s += "data";
   Put32(s, dataBytes);
+  return s;
+}
+
+}  // namespace
+
+std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::string s = WavHeader(dataBytes, sampleRateHz);
   s.reserve(s.size() + dataBytes);
   for (std::int16_t v : samples) Put16(s, static_cast<std::uint16_t>(v));
   return s;
+}
+
+WavStream::WavStream(const std::filesystem::path& path, int sampleRateHz)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+  out_ << WavHeader(0, sampleRateHz);
+  if (!out_) throw std::runtime_error("cannot write " + path_.string());
+}
+
+WavStream::~WavStream() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void WavStream::append(const std::int16_t* samples, std::size_t count) {
+  std::string bytes;
+  bytes.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) Put16(bytes, static_cast<std::uint16_t>(samples[i]));
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  samples_ += count;
+  if (!out_) throw std::runtime_error("cannot write " + path_.string());
+}
+
+void WavStream::appendSilence(std::uint64_t count) {
+  static const std::vector<std::int16_t> kSilence(4096, 0);
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, kSilence.size()));
+    append(kSilence.data(), n);
+    count -= n;
+  }
+}
+
+void WavStream::close() {
+  if (closed_) return;
+  closed_ = true;
+  // The sizes of the RIFF chunk (at byte 4) and of the data chunk (at byte 40).
+  const auto dataBytes = static_cast<std::uint32_t>(samples_ * 2);
+  std::string riff, data;
+  Put32(riff, 36 + dataBytes);
+  Put32(data, dataBytes);
+  out_.seekp(4);
+  out_.write(riff.data(), 4);
+  out_.seekp(40);
+  out_.write(data.data(), 4);
+  out_.flush();
+  out_.close();
+  if (!out_) throw std::runtime_error("cannot write " + path_.string());
 }
 
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,

@@ -1,12 +1,36 @@
 // WAV files of the audio stream: mono, 16-bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace qm {
+
+// A WAV file written as its samples come: the header first, with its sizes completed by close().
+// Nothing but the file's handle is kept. Throws std::runtime_error when the file cannot be
+// written.
+class WavStream {
+ public:
+  WavStream(const std::filesystem::path& path, int sampleRateHz);
+  ~WavStream();
+  WavStream(const WavStream&) = delete;
+  WavStream& operator=(const WavStream&) = delete;
+
+  void append(const std::int16_t* samples, std::size_t count);
+  void appendSilence(std::uint64_t count);
+  std::uint64_t samples() const { return samples_; }
+  void close();
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::uint64_t samples_ = 0;
+  bool closed_ = false;
+};
 
 std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz);
 // The file is written whole or not at all (files.h); a failure throws PlatformError, a

@@ -73,6 +73,17 @@ TEST(TopLevelFlow, ExitEndsOnTheClosingScreen) {
   }
 }
 
+// A key that is the script's last step is read by the program, even when the wait before it
+// ends between two polls: the run stops only at the poll after it.
+TEST(TopLevelFlow, AKeyThatEndsTheScriptIsStillRead) {
+  GameFolder folder;
+  const GameRun run =
+      RunGame(folder, FromTheStart(1,
+                                   "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+                                   "until \"Press any key.\"\nwait 0.55555\nkey Space\n"));
+  EXPECT_EQ(run.endLine, "end");
+}
+
 TEST(TopLevelFlow, AnExtraReturnsToTheMenuWithoutThePrompt) {
   GameFolder folder;
   folder.write("DATA/EXTRAS.DAT", "5A0F3C9E1\r\n");  // opens the sound test only

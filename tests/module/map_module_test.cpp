@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launcher/file_lines.h"
+#include "platform/cp437.h"
 #include "saves/hand_off_file.h"
 #include "saves/load.h"
 #include "saves/record.h"
@@ -175,6 +176,100 @@ TEST(MapModule, StatesSurviveTheWholeRoundTrip) {
     EXPECT_EQ(again.program.language, language);
   }
 }
+
+// The keys that take the front end from its start to the main menu in a language, then open
+// file `slot`.
+std::string OpenFileKeys(int language, int slot) {
+  std::string keys =
+      language == 1 ? "key 1\nuntil \"PRESS ENTER\" 30\n" : "key 2\nuntil \"PRESIONE ENTER\" 30\n";
+  keys += "wait 0.5\nkey Enter\nwait 1\n";
+  for (int i = 1; i < slot; ++i) keys += "key Down\n";
+  keys += "key Enter\n";
+  // The new game's introduction: a key for each page break and one at its end.
+  for (int i = 0; i < 12; ++i) keys += "wait 4\nkey Space\n";
+  return keys;
+}
+
+struct Cycle {
+  int language;
+  int slot;
+  bool hard;  // the slot holds a game in hard mode before it is opened
+};
+
+class WholeCycle : public ::testing::TestWithParam<Cycle> {};
+
+// Front end, module, another module, a save, the front end again, and the saved game opened:
+// two programs in one game folder, each run as the other hands off to it.
+TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
+  const Cycle& c = GetParam();
+  GameFolder folder;
+  WritePrograms(folder);
+  std::vector<std::string> slots = {"E", "E", "E", "E", "E"};
+  if (c.hard) {
+    GameState hard = test::SampleState();
+    hard.mapCode = "M";
+    hard.difficulty = 1;
+    slots[static_cast<std::size_t>(c.slot - 1)] = ComposeSaveRecord(hard);
+  }
+  slots[4] = "X";  // another slot, which no step may change
+  folder.write("KELD-SAV.DAT", Joined(slots));
+
+  test::GameRun run = test::RunGame(folder, OpenFileKeys(c.language, c.slot));
+  ASSERT_EQ(run.endLine, "chain MAP-M.PBC");
+  const std::vector<std::string> first = FileLines(folder.read("KELD.SWP"));
+  ASSERT_EQ(first.size(), 341u);
+  EXPECT_EQ(first[325], std::to_string(c.language));
+  EXPECT_EQ(first[326], std::to_string(c.slot));
+
+  run = test::RunModule(folder, 'M', "wait 0.5\nkey C\n");
+  ASSERT_EQ(run.endLine, "chain MAP-C.PBC");
+  std::vector<std::string> travelled = FileLines(folder.read("KELD.SWP"));
+  std::vector<std::string> expected = first;
+  expected[336] = "C";
+  EXPECT_EQ(travelled, expected);
+
+  run = test::RunModule(folder, 'C', "wait 0.5\nkey S\n");
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  const std::vector<std::string> saved = FileLines(folder.read("KELD-SAV.DAT"));
+  ASSERT_EQ(saved.size(), 5u);
+  for (int s = 1; s <= 5; ++s) {
+    if (s == c.slot) continue;
+    EXPECT_EQ(saved[static_cast<std::size_t>(s - 1)], slots[static_cast<std::size_t>(s - 1)]);
+  }
+  const std::string& record = saved[static_cast<std::size_t>(c.slot - 1)];
+  ASSERT_EQ(record.size(), 73u);
+  EXPECT_EQ(record[72], c.hard ? '1' : '5');
+
+  // The menu shows the slot as used, with its completion in yellow.
+  const std::string toMenu = OpenFileKeys(c.language, c.slot);
+  run = test::RunGame(folder, toMenu.substr(0, toMenu.find("key Enter\n", toMenu.find("wait 1"))));
+  const int row = 16 + c.slot;
+  const long flags = std::count(first.begin(), first.begin() + 320, "1") + 1;
+  const std::string percent = std::to_string(flags * 100 / 320);
+  EXPECT_EQ(run.screen.rowText(row).substr(14, 5),
+            std::string(3 - percent.size(), ' ') + percent + " %")
+      << run.screen.rowText(row);
+  EXPECT_EQ(run.screen.cell(row, 17).fg, 14);
+  EXPECT_EQ(run.screen.rowText(row).find("(Hard)") != std::string::npos ||
+                run.screen.rowText(row).find(Cp437("(Difícil)")) != std::string::npos,
+            c.hard);
+
+  // Opening it hands off to the map it was saved on, with the state it had and one flag more.
+  run = test::RunGame(folder, toMenu);
+  ASSERT_EQ(run.endLine, "chain MAP-C.PBC");
+  std::vector<std::string> opened = FileLines(folder.read("KELD.SWP"));
+  expected = first;
+  expected[336] = "C";
+  // Saving set the lowest flag that was not set yet.
+  const auto unset = std::find(expected.begin(), expected.begin() + 320, "0");
+  ASSERT_NE(unset, expected.begin() + 320);
+  *unset = "1";
+  EXPECT_EQ(opened, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, WholeCycle,
+                         ::testing::Values(Cycle{1, 1, false}, Cycle{2, 3, false},
+                                           Cycle{1, 2, true}));
 
 }  // namespace
 }  // namespace qm

@@ -219,7 +219,7 @@ std::vector<std::uint8_t> PlainFill(std::vector<std::uint8_t> px, int w, int h, 
 // eight at a time).
 TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
   std::mt19937 random(7);
-  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels();
+  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 319, 199);
   for (auto& p : px) p = random() % 100 < 38 ? 1 : static_cast<std::uint8_t>(random() % 3 * 5);
   px[100 * 320 + 160] = 0;
   const std::vector<std::uint8_t> expected = PlainFill(px, 320, 200, 160, 100, 2, 1);
@@ -229,7 +229,7 @@ TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
   SetHiResMode(m);
   for (int trial = 0; trial < 20; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    std::vector<std::uint8_t>& hi = m.display.screen.mutablePixels();
+    std::vector<std::uint8_t>& hi = m.display.screen.mutablePixels(0, 0, 639, 479);
     std::fill(hi.begin(), hi.end(), static_cast<std::uint8_t>(trial % 3));
     for (int box = 0; box < 60; ++box) {
       const int x = static_cast<int>(random() % 640), y = static_cast<int>(random() % 480);

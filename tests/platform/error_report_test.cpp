@@ -22,6 +22,17 @@ TEST(ErrorReport, ShowsTheMessageWaitsForAKeyAndEndsWithStatusOne) {
   EXPECT_EQ(DescribeEnd(r), "error File not found: DATA\\NOPE.DAT");
 }
 
+// The end line is the error alone, however the run of keys goes on while the report waits (here
+// a step of the script that fails).
+TEST(ErrorReport, TheEndLineIsTheErrorAlone) {
+  TestProgram t("until \"Never on any screen\" 1\n");
+  testing::internal::CaptureStderr();
+  auto r = t.run([](Program& p) { OpenForInput(p, ".\\DATA\\BMP-LIB9.DAT", 1); });
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(DescribeEnd(r), "error File not found: DATA\\BMP-LIB9.DAT");
+}
+
 TEST(ErrorReport, WaitsForTheNextKey) {
   TestProgram t("wait 2\nkey Enter\nwait 5\n");
   auto r = t.run([](Program& p) { DeleteFile(p, "KELD-SAV.DAT"); });

@@ -38,6 +38,7 @@ HeadlessOptions Options(std::string script, fs::path shots = {}, fs::path wav = 
   o.keyScript = std::move(script);
   o.shotsDir = std::move(shots);
   o.wavPath = std::move(wav);
+  o.keepAudio = true;
   return o;
 }
 
@@ -102,15 +103,17 @@ TEST(HeadlessHost, KeysScheduledDuringAWaitArriveInOrderAtTheirTimes) {
                                    {KeyPress::Extended('H'), 0.75}};
   EXPECT_EQ(sink.keys, expected);
   EXPECT_EQ(host.programSeconds(), 1.25);
-  // The script ends at 1.75 s, in the middle of the next sound: the run stops there.
+  // The script ends at 1.75 s, in the middle of the next sound: the sound plays out, and the
+  // run stops at the poll after it.
+  host.waitAudio(sink, 480000);
+  EXPECT_EQ(host.programSeconds(), 10);
   try {
-    host.waitAudio(sink, 480000);
-    ADD_FAILURE() << "the wait went past the end of the script";
+    host.poll(sink);
+    ADD_FAILURE() << "the poll after the script went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.kind, ProgramEnd::Kind::HostStopped);
     EXPECT_EQ(end.detail, "script end");
   }
-  EXPECT_EQ(host.programSeconds(), 1.75);
 }
 
 TEST(HeadlessHost, TheRunStopsAtTheFirstPollAfterTheScript) {
@@ -233,18 +236,21 @@ TEST(HeadlessHost, TheAudioStreamKeepsGapsAsSilence) {
   EXPECT_EQ(Slurp(wav), WavBytes(expected, 48000));
 }
 
-TEST(HeadlessHost, AWavThatCannotBeWrittenDoesNotThrowFromTheDestructor) {
+// The WAV file is opened before the run, so a path that cannot be written is said at once.
+TEST(HeadlessHost, AWavThatCannotBeWrittenIsRefusedBeforeTheRun) {
   TempDir dir;
-  const std::int16_t a[] = {1};
-  {
-    HeadlessHost host(Options("", {}, dir.path / "no" / "such" / "folder" / "x.wav"));
-    host.writeAudio(0, a, 1);
-    EXPECT_THROW(host.finish(), std::runtime_error);
-  }
-  auto host = std::make_unique<HeadlessHost>(
-      Options("", {}, dir.path / "no" / "such" / "folder" / "x.wav"));
-  host->writeAudio(0, a, 1);
-  EXPECT_NO_THROW(host.reset());
+  EXPECT_THROW(HeadlessHost(Options("", {}, dir.path / "no" / "such" / "folder" / "x.wav")),
+               std::runtime_error);
+}
+
+// Without a WAV and without keeping the audio, the host holds no samples, however long the run.
+TEST(HeadlessHost, KeepsNoAudioUnlessAsked) {
+  HeadlessOptions o = Options("wait 60");
+  o.keepAudio = false;
+  HeadlessHost host(o);
+  const std::vector<std::int16_t> second(48000, 1000);
+  for (std::uint64_t s = 0; s < 60; ++s) host.writeAudio(s * 48000, second.data(), second.size());
+  EXPECT_TRUE(host.audio().empty());
 }
 
 TEST(HeadlessHost, RefusesABadScriptNamingTheLine) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/game_run.h"
 
@@ -42,17 +45,54 @@ TEST(HostProgram, RefusesABadKeyScriptNamingItsLine) {
   EXPECT_NE(o.err.find("line 2"), std::string::npos) << o.err;
 }
 
-TEST(HostProgram, RefusesBadOptions) {
+// A bad command line is named first, then the usage follows, and the status is 2; the map
+// module shares the command line and says the same under its own name.
+TEST(HostProgram, RefusesBadOptionsSayingWhatWasWrong) {
   test::GameFolder folder;
-  for (const char* arguments : {"--headless", "--headless --keys", "--seed 12x --headless --keys k",
-                                "--colour", "--seed -1"}) {
-    const Outcome o = RunBinary(folder, arguments);
-    EXPECT_EQ(o.status, 2) << arguments;
-    EXPECT_NE(o.err.find("usage: quillmarch"), std::string::npos) << arguments;
+  const struct {
+    const char* arguments;
+    const char* says;
+  } cases[] = {
+      {"--bogus", "quillmarch: unknown option --bogus\n"},
+      {"stray", "quillmarch: unexpected argument stray"},
+      {"--fullscreen=yes", "quillmarch: --fullscreen takes no value (--fullscreen=yes)\n"},
+      {"--headless", "quillmarch: --headless needs --keys FILE"},
+      {"--headless --keys", "quillmarch: --keys needs a key script FILE\n"},
+      {"--keys=k --headless", "quillmarch: an option and its value are separate words: --keys k"},
+      {"--seed 12x --headless --keys k", "quillmarch: --seed is a whole number"},
+      {"--seed -1", "quillmarch: --seed is a whole number"},
+      {"--scale smooth", "quillmarch: --scale is sharp or crisp, not smooth\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunBinary(folder, c.arguments);
+    EXPECT_EQ(o.status, 2) << c.arguments;
+    EXPECT_EQ(o.err.rfind(c.says, 0), 0u) << c.arguments << " said: " << o.err;
+    EXPECT_NE(o.err.find("\nusage: quillmarch"), std::string::npos) << c.arguments;
   }
   const Outcome help = RunBinary(folder, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("--scale"), std::string::npos);
+}
+
+// Started in a folder without DATA (the window's way and the headless way alike), the game says
+// so at once, naming the folder, and writes nothing there: no save file is made.
+TEST(HostProgram, RefusesAFolderWithoutDataBeforeWritingAnything) {
+  test::GameFolder folder;
+  fs::remove_all(folder.path() / "DATA");
+  folder.write("keys.txt", "wait 30\n");
+  for (const char* arguments : {"--headless --keys keys.txt", "--mute"}) {
+    const Outcome o = RunBinary(folder, arguments);
+    EXPECT_EQ(o.status, 1) << arguments;
+    EXPECT_NE(o.err.find("the folder " + fs::canonical(folder.path()).string() + " has no DATA"),
+              std::string::npos)
+        << o.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keys.txt", "stderr.txt", "stdout.txt"}));
+  }
 }
 
 // Whatever the game does, a run prints one line saying how it ended, its status follows that

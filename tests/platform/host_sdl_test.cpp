@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +142,32 @@ TEST_F(SdlHostTest, WithoutASoundDeviceKeepsTheSameTimeByTheClock) {
   }
   SDL_Delay(5);
   EXPECT_EQ(host.audioClock(), 2400u);
+}
+
+// Whatever sound the machine has (a sound server, a card, nothing), opening it prints at most
+// the host's own one line: the sound libraries' own error printing stays quiet.
+TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
+  ::unsetenv("SDL_AUDIODRIVER");
+  const fs::path errors = audioFile_.string() + ".err";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  FILE* sink = std::fopen(errors.c_str(), "w");
+  ASSERT_NE(sink, nullptr);
+  ::dup2(::fileno(sink), 2);
+  { SdlHost host({}); }
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(sink);
+  std::ifstream in(errors);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::error_code ec;
+  fs::remove(errors, ec);
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  EXPECT_LE(lines, 1) << text;
+  if (lines == 1) {
+    EXPECT_EQ(text.rfind("quillmarch: no sound device (", 0), 0u) << text;
+  }
 }
 
 }  // namespace

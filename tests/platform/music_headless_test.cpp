@@ -12,7 +12,7 @@ namespace qm {
 namespace {
 
 struct HeadlessMusic {
-  HeadlessHost host{HeadlessOptions{"wait 60\n", {}, {}}};
+  HeadlessHost host{HeadlessOptions{"wait 60\n", {}, {}, true}};
   Machine machine{host, std::filesystem::temp_directory_path(), 1u};
 };
 
@@ -44,7 +44,7 @@ TEST(MusicHeadless, ANoteAfterAShortPauseFollowsOnAndAfterALongOneStartsAtTheStr
     double expectedStart;  // of the second note, in samples
   };
   for (const Case c : {Case{10, 1500}, Case{50, 1500}, Case{100, 1500 + 480}}) {
-    HeadlessHost host{HeadlessOptions{"wait 60\n", {}, {}}};
+    HeadlessHost host{HeadlessOptions{"wait 60\n", {}, {}, true}};
     Machine machine{host, std::filesystem::temp_directory_path(), 1u};
     machine.music.recording = true;
     PlayMacro(machine, "l64c");

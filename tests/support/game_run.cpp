@@ -56,7 +56,7 @@ void GameFolder::remove(const std::string& name) const {
 namespace {
 GameRun RunIn(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed,
               const fs::path& shotsDir, const std::function<void(Program&)>& main) {
-  HeadlessHost host({keyScript, shotsDir, {}});
+  HeadlessHost host({keyScript, shotsDir, {}, true});
   GameRun run;
   Program p(host, folder.path(), seed);
   run.result = RunOperation(p, main);

@@ -97,6 +97,8 @@ TEST(Bestiary, KeepsTheEnemyAfterItsCard) {
   EXPECT_EQ(s.pixel(80, 50), 0);  // the picture is gone
   EXPECT_EQ(s.pixel(46, 50), 0);  // and its frame
   EXPECT_EQ(s.pixel(3, 50), 15);  // the bevel stays
+  // The panels painted black take the card's name and statistics out of the grid too.
+  for (int row = 1; row <= 12; ++row) EXPECT_EQ(s.rowText(row), std::string(40, ' ')) << row;
 }
 
 }  // namespace

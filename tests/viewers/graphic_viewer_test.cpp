@@ -64,6 +64,8 @@ TEST(GraphicViewer, ShowsTheSelectedEntryUntilAKey) {
   EXPECT_EQ(s.pixel(104, 100), 7);
   EXPECT_EQ(s.pixel(0, 0), 7);
   EXPECT_EQ(s.pixel(319, 199), 7);
+  // The grey that covers the viewer's labels leaves no text in the grid either.
+  EXPECT_EQ(s.gridUtf8(), std::string(25, '\n'));
 }
 
 TEST(GraphicViewer, ComesBackWithTheSameEntryAfterShowingIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -153,9 +154,11 @@ TEST(Pictures, AFaultyLineNamesItsFileAndLine) {
   }
 }
 
-// The portrait library that comes with the game: 43 entries, each placed at an absolute point,
-// naming its colours and keeping within the portrait area of the script display.
-TEST(Pictures, TheGamesPortraitsKeepWithinThePortraitArea) {
+// The portrait library that comes with the game: 43 entries, each placed at an absolute point
+// and naming its colours, so that it draws the same whatever the screen held before. The
+// speakers' faces (1-14 and 41) paint the whole portrait area of the script display and nothing
+// outside it; the illustrations paint the whole screen.
+TEST(Pictures, TheGamesPortraitsPaintTheirWholeAreaAndNothingElse) {
   TestProgram t;
   RunResult r = t.run([](Program& p) {
     SetGraphicsMode(p);
@@ -167,19 +170,28 @@ TEST(Pictures, TheGamesPortraitsKeepWithinThePortraitArea) {
       SCOPED_TRACE(entries);
       EXPECT_EQ(entry.substr(0, 2), "BM");
       EXPECT_NE(entry.find('C'), std::string::npos);
-      ClearScreen(p);
-      DrawMacro(p, "BM160,100C15");  // wherever the pen stood before
-      DrawPortrait(p, entries);
-      const Screen& s = p.display.screen;
-      int outside = 0, inside = 0;
-      for (int y = 0; y < s.height(); ++y) {
-        for (int x = 0; x < s.width(); ++x) {
-          if (s.pixel(x, y) == 0) continue;
-          (x <= 31 && y <= 22 ? inside : outside) += 1;
+      std::vector<std::vector<std::uint8_t>> drawn;
+      for (int ground : {7, 13}) {
+        FillBox(p, 0, 0, 319, 199, ground);
+        DrawMacro(p, ground == 7 ? "BM160,100C15" : "BM3,190C9");  // wherever the pen stood
+        DrawPortrait(p, entries);
+        drawn.push_back(p.display.screen.pixels());
+      }
+      const bool speaker = entries <= 14 || entries == 41;
+      int outside = 0, differing = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y * 320 + x);
+          const bool inBox = x <= 31 && y <= 22;
+          if (speaker && !inBox) {
+            outside += drawn[0][i] != 7;
+          } else {
+            differing += drawn[0][i] != drawn[1][i];
+          }
         }
       }
       EXPECT_EQ(outside, 0);
-      EXPECT_GT(inside, 0);
+      EXPECT_EQ(differing, 0);
     }
     Close(p, 1);
     EXPECT_EQ(entries, 43);

@@ -84,6 +84,16 @@ TEST(ScriptCoding, RefusesWhatWouldBecomeALineEndOrLeaveTheByteRange) {
   for (const std::string& plain : refused) EXPECT_FALSE(EncodeScriptLine(plain)) << plain;
 }
 
+// The last passage of a file whose final line feed was lost reads as if it were there.
+TEST(ScriptDisplay, TheLastPassageOfAFileCutByItsLineFeedShowsNoStrayCharacter) {
+  Shown t("Ab", "wait 1\n", {0.5});
+  std::string file = ScriptFile({"unused", "Ab"});
+  file.pop_back();
+  t.folder.write("DATA/KEL-TEX1.DAT", file);
+  t.show(2);
+  EXPECT_EQ(t.host.screens.at(0).rowText(1), Row("     Ab"));
+}
+
 TEST(ScriptDisplay, PassageZeroShowsNothingAndWaitsForOneKey) {
   Shown t("Never shown", "wait 1\nkey A\nwait 5\n", {0.5});
   RunResult r = t.show(0);

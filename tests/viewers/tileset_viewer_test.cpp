@@ -93,6 +93,21 @@ TEST(TilesetViewer, ShowsEachBuiltTilesetWithItsIndices) {
   }
 }
 
+// A file whose last line lost its line feed, or whose lines end in lone CRs, reads the same.
+TEST(TilesetViewer, ReadsLinesEndedByACrAlone) {
+  std::string crOnly = FixtureTileset(81);
+  for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+    crOnly.erase(at + 1, 1);
+  const std::string full = FixtureTileset(81);
+  for (const std::string& file : {full.substr(0, full.size() - 1), crOnly}) {
+    Viewer v(Downs(4) + "key Enter\nwait 1\n");
+    v.folder.write("DATA/E.TIL", file);
+    const RunResult r = v.view();
+    EXPECT_EQ(r.kind, ProgramEnd::Kind::HostStopped) << r.detail;
+    EXPECT_TRUE(TileShown(v.screen(), 80, 0, 160));
+  }
+}
+
 TEST(TilesetViewer, LaysTheTilesOutSixteenToARow) {
   Viewer v(Downs(4) + "key Enter\nwait 1\n");
   v.folder.write("DATA/E.TIL", FixtureTileset(81));

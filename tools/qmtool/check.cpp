@@ -1,9 +1,12 @@
 // qmtool check: reads every data file of a game's DATA folder exactly as the game reads it and
 // lists every fault with the file, the line and what is wrong. Exit 1 on any fault; exit 0 and
 // one summary line when all is well.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -14,7 +17,10 @@
 
 #include "command.h"
 #include "data_files.h"
+#include "game/run.h"
 #include "game/unlock_codes.h"
+#include "module/map_file.h"
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -25,6 +31,7 @@
 
 namespace qmtool {
 namespace {
+namespace fs = std::filesystem;
 
 // The longest line a string of the era's runtimes could hold.
 constexpr std::size_t kLongestLine = 32767;
@@ -48,6 +55,7 @@ class Checker {
     for (int language : {1, 2}) checkScript(language);
     for (int k = 1; k <= qm::kTilesetCount; ++k) checkTileset(k);
     checkUnlockFile();
+    checkMaps();
     for (const std::string& f : faults_) std::cout << f << "\n";
     if (!faults_.empty()) {
       std::cout << faults_.size() << (faults_.size() == 1 ? " fault" : " faults") << " in " << dir_
@@ -55,7 +63,7 @@ class Checker {
       return 1;
     }
     std::cout << dir_ << ": " << files_ << " files, " << pictures_ << " pictures, " << passages_
-              << " passages, " << tiles_ << " tiles: no faults\n";
+              << " passages, " << tiles_ << " tiles, " << maps_ << " maps: no faults\n";
     return 0;
   }
 
@@ -322,11 +330,50 @@ class Checker {
     }
   }
 
+  // The map module's maps, read as the module reads them (its figures, its tileset, the story
+  // index), each with the passages of its place all placed on it. The module finds its files in
+  // the DATA folder of its game folder, so a game folder that holds the folder checked is made.
+  void checkMaps() {
+    const fs::path game =
+        fs::temp_directory_path() / ("qmtool-check-" + std::to_string(::getpid()));
+    fs::remove_all(game);
+    fs::create_directories(game);
+    fs::create_directory_symlink(fs::absolute(dir_), game / "DATA");
+    qm::Program p(host_, game, 1u);
+    for (char code = 'A'; code <= 'O'; ++code) {
+      const std::string file = std::string(1, code) + ".MAP";
+      if (!qm::FileSize(machine_, file)) {
+        fault(file, 0, "map " + std::string(1, code) + " is missing");
+        continue;
+      }
+      ++files_;
+      const qm::RunResult r = qm::RunOperation(p, [&](qm::Program& program) {
+        const qm::MapScreen map = qm::ReadMap(program, code);
+        std::map<qm::SpotKind, int> placed, wanted;
+        for (const auto& row : map.cells)
+          for (const qm::MapCell& cell : row)
+            if (cell.passage > 0) ++placed[cell.spot];
+        for (const qm::IndexedPassage& i : qm::ReadStoryIndex(program, code)) ++wanted[i.kind];
+        for (auto [kind, count] : wanted)
+          if (placed[kind] < count)
+            fault(file, 0,
+                  std::to_string(count - placed[kind]) + " of its " + std::to_string(count) + " " +
+                      (kind == qm::SpotKind::Person ? "people"
+                       : kind == qm::SpotKind::Sign ? "signs"
+                                                    : "events") +
+                      " in the story index have no place on the map");
+      });
+      if (r.platformError) fault(file, 0, qm::Utf8FromCp437(r.detail));
+      ++maps_;
+    }
+    fs::remove_all(game);
+  }
+
   std::string dir_;
   qm::HeadlessHost host_{{"", {}, {}}};
   qm::Machine machine_;
   std::vector<std::string> faults_;
-  int files_ = 0, pictures_ = 0, passages_ = 0, tiles_ = 0;
+  int files_ = 0, pictures_ = 0, passages_ = 0, tiles_ = 0, maps_ = 0;
 };
 
 int Check(const Args& args) {

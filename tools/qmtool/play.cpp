@@ -71,7 +71,7 @@ int Play(const Args& args) {
   for (const std::string& macro : macros) samples += qm::MacroLengthSamples(state, macro);
   const std::string script =
       "wait " + std::to_string(static_cast<long long>(samples / qm::kSampleRateHz) + 2) + "\n";
-  qm::HeadlessHost host(qm::HeadlessOptions{script, {}, {}});
+  qm::HeadlessHost host(qm::HeadlessOptions{script, {}, {}, true});
   qm::Machine machine(host, std::filesystem::current_path(), 1u);
   for (const std::string& macro : macros) qm::PlayMacro(machine, macro);
   qm::PlayMacro(machine, "mf");  // when the last string left the background, wait for the rest

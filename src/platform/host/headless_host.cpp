@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/error.h"
@@ -21,6 +22,7 @@ struct HeadlessHost::Impl {
   std::uint64_t stepStart = 0;   // time units
   std::uint64_t now = 0;         // program time in time units
   std::deque<KeyPress> pressed;  // keys from pressKey, for the next poll
+  std::optional<WavStream> wav;
   bool finished = false;
 
   bool scriptOver() const { return next >= steps.size(); }
@@ -81,10 +83,13 @@ struct HeadlessHost::Impl {
   }
 
   // Lets program time pass to target, carrying out each step at its own time. When the script
-  // is over and time must still pass, the run stops.
+  // is over, time passes with nothing more to do (the run stops at the next poll).
   void advanceTo(HostSink& sink, std::uint64_t target) {
     while (now < target) {
-      if (scriptOver()) throw ProgramEnd{ProgramEnd::Kind::HostStopped, "script end"};
+      if (scriptOver()) {
+        now = target;
+        return;
+      }
       if (!stepStarted) {
         stepStarted = true;
         stepStart = now;
@@ -102,6 +107,7 @@ struct HeadlessHost::Impl {
 HeadlessHost::HeadlessHost(HeadlessOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   impl_->steps = ParseKeyScript(impl_->options.keyScript);
+  if (!impl_->options.wavPath.empty()) impl_->wav.emplace(impl_->options.wavPath, kSampleRateHz);
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -112,6 +118,9 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::poll(HostSink& sink) {
+  // The script ended before this poll: whatever it pressed last has been read by now.
+  if (impl_->scriptOver() && impl_->pressed.empty())
+    throw ProgramEnd{ProgramEnd::Kind::HostStopped, "script end"};
   if (!impl_->pressed.empty()) {
     // Keys pressed by the test come first; the script goes on if there is more of it.
     for (KeyPress key : impl_->pressed) sink.keyPressed(key);
@@ -130,9 +139,16 @@ std::uint64_t HeadlessHost::audioClock() const {
 
 void HeadlessHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                               std::size_t count) {
-  const auto start = static_cast<std::size_t>(startSample);
-  if (audio_.size() < start + count) audio_.resize(start + count, 0);
-  std::copy(samples, samples + count, audio_.begin() + static_cast<std::ptrdiff_t>(start));
+  if (impl_->options.keepAudio) {
+    const auto start = static_cast<std::size_t>(startSample);
+    if (audio_.size() < start + count) audio_.resize(start + count, 0);
+    std::copy(samples, samples + count, audio_.begin() + static_cast<std::ptrdiff_t>(start));
+  }
+  if (impl_->wav) {
+    // A gap between two writes (the queue ran dry) is silence.
+    impl_->wav->appendSilence(startSample - impl_->wav->samples());
+    impl_->wav->append(samples, count);
+  }
 }
 
 void HeadlessHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
@@ -157,7 +173,7 @@ void HeadlessHost::pressKey(KeyPress key) {
 void HeadlessHost::finish() {
   if (impl_->finished) return;
   impl_->finished = true;
-  if (!impl_->options.wavPath.empty()) WriteWav(impl_->options.wavPath, audio_, kSampleRateHz);
+  if (impl_->wav) impl_->wav->close();
 }
 
 }  // namespace qm

@@ -17,8 +17,11 @@ namespace qm {
 struct HeadlessOptions {
   std::string keyScript;           // the text of a key script (see key_script.h)
   std::filesystem::path shotsDir;  // where "shot" and "grid" steps write; empty: the current folder
-  std::filesystem::path
-      wavPath;  // when not empty, the whole audio stream is written here at the end
+  // When not empty, the audio stream goes to this WAV file as it is made (the header is
+  // completed at the end); nothing of it is kept in memory.
+  std::filesystem::path wavPath;
+  // Keeps every sample in memory for audio() (tests and tools that look at the sound).
+  bool keepAudio = false;
 };
 
 class HeadlessHost final : public Host {
@@ -38,13 +41,14 @@ class HeadlessHost final : public Host {
 
   // Program time so far.
   double programSeconds() const;
-  // Every sample of the stream from program time 0 to the end of the last write.
+  // Every sample of the stream from program time 0 to the end of the last write, when the
+  // options keep the audio; empty otherwise.
   const std::vector<std::int16_t>& audio() const { return audio_; }
   // Presses a key now, as if the script had said so (for tests that drive operations directly).
   void pressKey(KeyPress key);
   // The module recorded by startModule, or "".
   const std::string& startedModule() const { return startedModule_; }
-  // Writes the WAV (when a path was given); also done by the destructor.
+  // Completes the WAV (when a path was given); also done by the destructor.
   void finish();
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/host/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
+#include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
 #include "platform/png.h"
 
@@ -33,10 +35,12 @@ std::string SdlError() {
 struct SdlHost::Impl {
   SdlOptions options;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
-  std::vector<std::uint32_t> argb;
+  // The screen as last scaled (0xAARRGGBB), the window's picture, and the scaler between them.
+  std::vector<std::uint32_t> argb, shownArgb;
+  int shownWidth = 0, shownHeight = 0;
+  std::vector<std::uint32_t> frame;
+  int frameWidth = 0, frameHeight = 0;
+  ViewScaler scaler;
 
   // Presenting: the screen last shown, and when.
   bool mustPresent = true;
@@ -54,6 +58,11 @@ struct SdlHost::Impl {
   mutable std::uint64_t virtualRemainder = 0;
 
   bool videoUp = false;
+  // Full screen: by the window manager, or (on a bare X server) by moving and sizing the window
+  // over the display, with the window's place kept for the way back.
+  bool fullscreen = false;
+  bool managed = true;
+  SDL_Rect windowedPlace{0, 0, 0, 0};
   // The screen as the last poll found it.
   std::uint64_t polledGeneration = 0;
   ScreenMode polledMode = ScreenMode::Text;
@@ -61,6 +70,7 @@ struct SdlHost::Impl {
 
   void openWindow();
   void openAudio();
+  bool openAudioDevice();
   void shutDown();
 
   std::uint64_t audioClock() const;
@@ -70,12 +80,17 @@ struct SdlHost::Impl {
   void handle(const SDL_Event& e, HostSink& sink, bool& delivered);
   bool pumpEvents(HostSink& sink);
   void presentIfNeeded(const Screen& screen);
+  // Milliseconds the host may rest before it must act again: until the next frame due when the
+  // screen changed since it was shown, or the moment the audio device needs the next samples;
+  // a quarter of a second at most.
+  int restMs(const Screen& screen);
+  // Rests until an event arrives or `ms` pass, handling the event.
+  void rest(HostSink& sink, int ms);
   void screenshot(const Screen& screen);
-  void toggleFullscreen();
+  void setFullscreen(bool on);
 };
 
 void SdlHost::Impl::openWindow() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(
@@ -93,16 +108,18 @@ void SdlHost::Impl::openWindow() {
         "cannot open a window: no display was found. Start it under a virtual display "
         "(xvfb-run -a ./quillmarch) or run it with --headless --keys FILE.");
   }
+  // The picture is scaled here and shown through the window's surface. On X11 that surface is
+  // shared memory, which is cheaper than a texture on an OpenGL done in software (the usual case
+  // on a machine without a graphics card) and no dearer with one; other drivers keep SDL's
+  // choice. SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect desktop{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const ViewRect size = DefaultWindowSize(desktop.w, desktop.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow("Quillmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                             size.h, flags);
-  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!window || !renderer) {
+  if (!window || !SDL_GetWindowSurface(window)) {
     const std::string why = SdlError();
     shutDown();
     throw std::runtime_error(
@@ -111,7 +128,8 @@ void SdlHost::Impl::openWindow() {
         "it with --headless --keys FILE.");
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  managed = WindowManagerRuns(window);
+  if (options.fullscreen) setFullscreen(true);
   SDL_DisplayMode mode;
   int refresh = 60;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
@@ -120,21 +138,67 @@ void SdlHost::Impl::openWindow() {
   SDL_StartTextInput();
 }
 
-void SdlHost::Impl::openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = kSampleRateHz;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kDeviceBufferSamples;
-    SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device != 0) {
-      margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
-      SDL_PauseAudioDevice(device, 0);
-      return;
-    }
+namespace {
+
+// ALSA prints its own errors on standard error (eight lines when there is no sound card) before
+// SDL can say why no device opened; the host says it once, in one line.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaError);
+}
+
+}  // namespace
+
+bool SdlHost::Impl::openAudioDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRateHz;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kDeviceBufferSamples;
+  SDL_AudioSpec have{};
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    const std::string why = SdlError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetError("%s", why.c_str());
+    return false;
   }
+  margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+void SdlHost::Impl::openAudio() {
+  QuietenAlsa();
+  // The sound servers first, then the sound card, then SDL's other drivers in its order, unless
+  // SDL_AUDIODRIVER names one. sndio (whose library prints its own errors), the file writer and
+  // the silent driver run only when named.
+  bool opened = false;
+  if (SDL_getenv("SDL_AUDIODRIVER")) {
+    opened = openAudioDevice();
+  } else {
+    std::vector<std::string> drivers = {"pipewire", "pulseaudio", "alsa"};
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+      const std::string name = SDL_GetAudioDriver(i);
+      if (name != "disk" && name != "dummy" && name != "sndio" &&
+          std::find(drivers.begin(), drivers.end(), name) == drivers.end())
+        drivers.push_back(name);
+    }
+    std::string why;
+    for (const std::string& name : drivers) {
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+      if ((opened = openAudioDevice())) break;
+      if (why.empty() || name == "alsa") why = name + ": " + SdlError();
+    }
+    SDL_SetError("%s", why.c_str());
+  }
+  if (opened) return;
   std::cerr << "quillmarch: no sound device (" << SdlError()
             << "); going on without sound, with the same timing\n";
   virtualTicks = SDL_GetPerformanceCounter();
@@ -150,11 +214,7 @@ void SdlHost::Impl::shutDown() {
     SDL_CloseAudioDevice(device);
     device = 0;
   }
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
   if (videoUp) SDL_Quit();
   videoUp = false;
@@ -191,11 +251,24 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
   written += count;
 }
 
-void SdlHost::Impl::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  mustPresent = true;
+void SdlHost::Impl::setFullscreen(bool on) {
+  if (on == fullscreen) return;
+  if (managed) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    SDL_Rect display{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+  } else {
+    SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+    SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+  }
+  fullscreen = on;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  mustPresent = true;  // the view is worked out again from the window's real size
 }
 
 void SdlHost::Impl::screenshot(const Screen& screen) {
@@ -229,10 +302,6 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         mustPresent = true;
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      mustPresent = true;
-      break;
     case SDL_KEYDOWN: {
       const SdlKeyMeaning meaning =
           MeaningOfKeyDown(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
@@ -242,7 +311,7 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
           delivered = true;
           break;
         case SdlKeyMeaning::Action::ToggleFullscreen:
-          toggleFullscreen();
+          setFullscreen(!fullscreen);
           break;
         case SdlKeyMeaning::Action::Screenshot:
           screenshot(sink.activeScreen());
@@ -274,29 +343,104 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (!mustPresent && screen.generation() == shownGeneration && screen.mode() == shownMode) return;
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (now - lastPresentTicks < frameTicks) return;  // at most once per display refresh
-  if (!texture || textureWidth != screen.width() || textureHeight != screen.height()) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                screen.width(), screen.height());
-    if (!texture) return;
-    textureWidth = screen.width();
-    textureHeight = screen.height();
+  // The window's surface has the window's real size in pixels: the view is worked out from it
+  // at every present, so a size change or a full-screen toggle is followed at once.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
+    return;
   }
-  argb.resize(static_cast<std::size_t>(textureWidth * textureHeight));
+  const int w = screen.width(), h = screen.height();
+  argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   RenderArgb(screen, argb.data());
-  SDL_UpdateTexture(texture, nullptr, argb.data(), textureWidth * 4);
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  const ViewRect view = LetterboxRect(outW, outH);
-  const SDL_Rect target{view.x, view.y, view.w, view.h};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
-  SDL_RenderPresent(renderer);
+  bool whole = mustPresent || surface->w != frameWidth || surface->h != frameHeight ||
+               w != shownWidth || h != shownHeight;
+  if (surface->w != frameWidth || surface->h != frameHeight) {
+    frameWidth = surface->w;
+    frameHeight = surface->h;
+    frame.assign(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight),
+                 0xFF000000u);
+  }
+  const ViewRect view = LetterboxRect(frameWidth, frameHeight);
+  if (!(scaler.view() == view)) whole = true;
+  scaler.configure(w, h, view, options.scale);
+  // Only the part of the screen that changed is scaled again.
+  ViewRect changed{0, 0, w, h};
+  if (!whole) {
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y) * w;
+      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y) * w;
+      if (std::equal(a, a + w, b)) continue;
+      top = std::min(top, y);
+      bottom = y;
+      int x0 = 0, x1 = w - 1;
+      while (a[x0] == b[x0]) ++x0;
+      while (a[x1] == b[x1]) --x1;
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+    }
+    changed = bottom < 0 ? ViewRect{} : ViewRect{left, top, right - left + 1, bottom - top + 1};
+  } else {
+    std::fill(frame.begin(), frame.end(), 0xFF000000u);
+  }
+  ViewRect drawn{0, 0, frameWidth, frameHeight};
+  if (changed.w > 0) {
+    const ViewRect scaled = scaler.render(argb.data(), changed, frame.data(), frameWidth);
+    if (!whole) drawn = scaled;
+  } else if (!whole) {
+    drawn = {};
+  }
+  if (drawn.w > 0 && drawn.h > 0) {
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
+                      frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                      frameWidth * 4, surface->format->format,
+                      static_cast<std::uint8_t*>(surface->pixels) +
+                          static_cast<std::size_t>(drawn.y) * surface->pitch +
+                          static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                      surface->pitch);
+    SDL_UnlockSurface(surface);
+    const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  }
+  argb.swap(shownArgb);
+  shownWidth = w;
+  shownHeight = h;
   lastPresentTicks = now;
   shownGeneration = screen.generation();
   shownMode = screen.mode();
   mustPresent = false;
+}
+
+int SdlHost::Impl::restMs(const Screen& screen) {
+  constexpr int kLongestRestMs = 250;
+  int ms = kLongestRestMs;
+  if (mustPresent || screen.generation() != shownGeneration || screen.mode() != shownMode) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t due = lastPresentTicks + frameTicks;
+    const std::uint64_t wait = due > now ? due - now : 0;
+    ms = std::min<std::uint64_t>(
+        ms, (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+  }
+  const std::uint64_t played = audioClock();
+  if (played < written) {
+    // The device needs the next samples once no more than the safety margin is left.
+    const std::uint64_t queued = written - played;
+    const std::uint64_t spare = queued > margin ? queued - margin : 0;
+    ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
+  }
+  return ms;
+}
+
+void SdlHost::Impl::rest(HostSink& sink, int ms) {
+  if (ms <= 0) return;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms)) {
+    bool delivered = false;
+    handle(e, sink, delivered);
+    pumpEvents(sink);
+  }
 }
 
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
@@ -314,21 +458,15 @@ void SdlHost::poll(HostSink& sink) {
   const Screen& screen = sink.activeScreen();
   impl_->presentIfNeeded(screen);
   // A program that drew nothing since its last poll and found no key is waiting in a loop: it
-  // rests until an event comes or a moment passes (shorter while sound is queued, so that the
-  // device's margin is not spent). One that draws between polls (text typed out at once, a
-  // picture drawn pixel by pixel) goes on at full speed.
+  // rests until the next event, the next frame due or the moment the audio device needs the
+  // next samples, whichever comes first. One that draws between polls (text typed out at once,
+  // a picture drawn pixel by pixel) goes on at full speed.
   const bool drew =
       screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
   impl_->polledGeneration = screen.generation();
   impl_->polledMode = screen.mode();
   if (delivered || drew) return;
-  const int timeoutMs = impl_->audioClock() < impl_->written ? 1 : 2;
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeoutMs)) {
-    bool more = false;
-    impl_->handle(e, sink, more);
-    impl_->pumpEvents(sink);
-  }
+  impl_->rest(sink, impl_->restMs(screen));
 }
 
 std::uint64_t SdlHost::audioClock() const {
@@ -352,14 +490,15 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     impl_->queue(nullptr, static_cast<std::size_t>(endSample - impl_->written));
   for (;;) {
     impl_->pumpEvents(sink);
-    impl_->presentIfNeeded(sink.activeScreen());
+    const Screen& screen = sink.activeScreen();
+    impl_->presentIfNeeded(screen);
     const std::uint64_t played = impl_->audioClock();
     if (endSample <= played + impl_->margin) return;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1)) {
-      bool delivered = false;
-      impl_->handle(e, sink, delivered);
-    }
+    // Rest until the stream is within the margin of its end, or a frame is due, or an event.
+    const std::uint64_t toGo = endSample - played - impl_->margin;
+    const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
+                                           (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
+    impl_->rest(sink, std::max(ms, 1));
   }
 }
 

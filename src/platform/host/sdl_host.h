@@ -1,17 +1,19 @@
-// The SDL2 host: a window titled "Quillmarch" showing every screen at 4:3, crisp and
-// letterboxed; the audio device; the keyboard.
+// The SDL2 host: a window titled "Quillmarch" showing every screen at 4:3, letterboxed and
+// scaled sharp (or crisp); the audio device; the keyboard.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host/sdl_layout.h"
 
 namespace qm {
 
 struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
+  ScaleMode scale = ScaleMode::Sharp;
 };
 
 class SdlHost final : public Host {

@@ -1,0 +1,130 @@
+// qmtool check on the shipped data, and on copies of it with one fault planted.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "viewers/script_display.h"
+
+namespace qm {
+namespace {
+namespace fs = std::filesystem;
+
+struct Checked {
+  int status;
+  std::string output;
+};
+
+// A copy of the built DATA folder, changed by `plant`, checked by qmtool.
+Checked CheckCopy(const std::string& name, const std::function<void(const fs::path&)>& plant) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("qmtool-check-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::copy(fs::path(QM_GAME_DIR) / "DATA", dir, fs::copy_options::recursive);
+  plant(dir);
+  const std::string command = std::string("'") + QM_QMTOOL + "' check '" + dir.string() + "' 2>&1";
+  Checked c{0, ""};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    c.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  fs::remove_all(dir);
+  return c;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+TEST(CheckTool, TheShippedDataHasNoFault) {
+  const Checked c = CheckCopy("shipped", [](const fs::path&) {});
+  EXPECT_EQ(c.status, 0) << c.output;
+  EXPECT_NE(c.output.find("no faults"), std::string::npos) << c.output;
+}
+
+struct Planted {
+  std::string name;
+  std::function<void(const fs::path&)> plant;
+  std::string named;  // what the fault's line says
+};
+
+class CheckToolFault : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(CheckToolFault, IsNamedWithItsFileAndLine) {
+  const Checked c = CheckCopy(GetParam().name, GetParam().plant);
+  EXPECT_EQ(c.status, 1) << c.output;
+  EXPECT_NE(c.output.find(GetParam().named), std::string::npos) << c.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFaultEach, CheckToolFault,
+    ::testing::Values(
+        Planted{"long-row",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "KEL-TEX1.DAT");
+                  lines[9] = *EncodeScriptLine(std::string(36, 'w') + "*A second row.");
+                  WriteLines(dir / "KEL-TEX1.DAT", lines);
+                },
+                "KEL-TEX1.DAT:10: passage 10: page 1, row 1: longer than 35 characters"},
+        Planted{"bad-macro",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "KELD-RET.DAT");
+                  lines[4] = "BM0,0C4R10Z3D5";
+                  WriteLines(dir / "KELD-RET.DAT", lines);
+                },
+                "KELD-RET.DAT:5: Illegal function call"},
+        Planted{"short-tileset",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "C.TIL");
+                  lines.pop_back();
+                  WriteLines(dir / "C.TIL", lines);
+                },
+                "C.TIL:5694: holds 5694 lines"},
+        Planted{"short-library",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "BMP-LIB3.DAT");
+                  lines.resize(170);
+                  WriteLines(dir / "BMP-LIB3.DAT", lines);
+                },
+                "BMP-LIB3.DAT:170: holds 170 lines; the enemy pictures need at least 174"},
+        Planted{"map-tile",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "C.MAP");
+                  for (std::string& line : lines)
+                    if (line.rfind("legend ", 0) == 0) {
+                      line = line.substr(0, 9) + "no-such-tile";
+                      break;
+                    }
+                  WriteLines(dir / "C.MAP", lines);
+                },
+                "C.MAP: Bad map in DATA\\C.MAP, line"}),
+    [](const ::testing::TestParamInfo<Planted>& param) {
+      std::string n = param.param.name;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
+
+}  // namespace
+}  // namespace qm
