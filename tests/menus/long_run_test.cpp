@@ -68,5 +68,39 @@ TEST(LongRun, AnHourOnTheMainMenuStaysInStepAndFlat) {
   }
 }
 
+// Round trips from the main menu through the extras list into each viewer in turn and back.
+long HeapGrowthOfRoundTrips(int trips) {
+  std::string keys = "key 1\nkey Escape\nuntil \"PRESS ENTER\"\nwait 0.5\nkey Enter\nwait 1\n";
+  for (int trip = 0; trip < trips; ++trip) {
+    keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nwait 0.5\n";
+    for (int down = 0; down < trip % 5; ++down) keys += "key Down\n";
+    keys += "key Enter\nwait 1\nkey Escape\nwait 1\n";
+  }
+  test::TestProgram t(keys);
+  t.folder.write("DATA/EXTRAS.DAT",
+                 "5A0F3C9E1\r\nB7D24E6A0\r\n3E9C1F5B7\r\nD06A8B2C4\r\n9F4E7A1D3\r\n");
+  const long before = static_cast<long>(mallinfo2().uordblks);
+  const RunResult r = t.run(ProgramMain);
+  const long growth = static_cast<long>(mallinfo2().uordblks) - before;
+  EXPECT_EQ(DescribeEnd(r), "stopped script end");
+  // Back on the main menu, the mark on the first file.
+  int fileOne = 0;
+  for (int row = 1; row <= 25; ++row)
+    if (t.program.display.screen.rowText(row).find("FILE 1") != std::string::npos) fileOne = row;
+  EXPECT_NE(fileOne, 0) << t.program.display.screen.gridUtf8();
+  EXPECT_EQ(t.program.display.screen.cell(fileOne, 4).ch, 16);
+  return growth;
+}
+
+TEST(LongRun, AThousandRoundTripsThroughTheViewersLeaveNothingBehind) {
+  HeapGrowthOfRoundTrips(5);
+  const long hundred = HeapGrowthOfRoundTrips(100);
+  const long thousand = HeapGrowthOfRoundTrips(1100);
+  if (kPlainAllocator) {
+    EXPECT_LT(thousand - hundred, 4 * 1024)
+        << "in use after 100 round trips " << hundred << " bytes, after 1100 " << thousand;
+  }
+}
+
 }  // namespace
 }  // namespace qm
