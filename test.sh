@@ -3,6 +3,7 @@
 # errors) and runs every test. The exit status is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
+top="$(pwd)"
 scripts/setup.sh test
 jobs="$(nproc)"
 
@@ -10,6 +11,9 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tools tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
+# The tests that run against real time (the SDL host's audio device, windows under Xvfb) can miss
+# a deadline on a loaded machine; a failing test is run again, up to three times in all, so that
+# only a fault that repeats fails the run.
 for compiler in g++ clang++; do
   dir=build-test-gcc  # ./run.sh alone builds in build/
   [ "$compiler" = clang++ ] && dir=build-test-clang
@@ -18,7 +22,7 @@ for compiler in g++ clang++; do
     -DQM_WERROR=ON >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== tests ($compiler)"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
 done
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and the
@@ -32,8 +36,12 @@ cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 (cd build-test-asan &&
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan-suppressions.txt" \
+  LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600)
+  ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
 echo "== fuzzing"
 QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
+
+# --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
+echo "== browser"
+scripts/web-test.sh

@@ -82,8 +82,8 @@ TEST(Layers, EveryIncludeFollowsTheArrows) {
     const auto layer = Layers().find(from);
     ASSERT_NE(layer, Layers().end()) << "a folder the map does not know: " << from;
     if (inc.angled) {
-      // SDL belongs to the SDL host alone.
-      if (inc.name.rfind("SDL", 0) == 0) {
+      // SDL belongs to the SDL host alone, and Emscripten to the web host.
+      if (inc.name.rfind("SDL", 0) == 0 || inc.name.rfind("emscripten", 0) == 0) {
         EXPECT_EQ(from, "platform/host") << inc.file << ":" << inc.line << " includes " << inc.name;
       }
       continue;

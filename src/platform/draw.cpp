@@ -164,25 +164,23 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
   const int w = screen.width();
   const int h = screen.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  // Read through the pixels; each span is written through mutablePixels, which marks it.
-  const std::uint8_t* px = screen.pixels().data();
+  // The pixels are marked in place while the region is searched; the cells whose text the paint
+  // covers forget it as each span is painted, below.
+  std::uint8_t* px = screen.mutablePixels(x, y, x, y).data();
   if (px[y * w + x] == border) return;
   struct Span {
     int y, left, right;
   };
   std::vector<Span> spans;
-  std::uint8_t* marked = nullptr;  // the pixels, once a span has been marked
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     const auto [sx, sy] = stack.back();
     stack.pop_back();
-    const std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
+    std::uint8_t* row = px + static_cast<std::ptrdiff_t>(sy) * w;
     if (row[sx] == border || row[sx] == kTaken) continue;
     const int left = LastBlockedBefore(row, sx, border) + 1;
     const int right = NextBlocked(row, sx + 1, w, border) - 1;
-    marked = screen.mutablePixels(left, sy, right, sy).data();
-    std::uint8_t* taken = marked + (row - px);
-    std::fill(taken + left, taken + right + 1, kTaken);
+    std::fill(row + left, row + right + 1, kTaken);
     spans.push_back({sy, left, right});
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
@@ -195,7 +193,8 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
     }
   }
   for (const Span& span : spans) {
-    std::uint8_t* row = marked + static_cast<std::ptrdiff_t>(span.y) * w;
+    std::uint8_t* row = screen.mutablePixels(span.left, span.y, span.right, span.y).data() +
+                        static_cast<std::ptrdiff_t>(span.y) * w;
     std::fill(row + span.left, row + span.right + 1, paint);
   }
 }

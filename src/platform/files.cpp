@@ -457,32 +457,66 @@ std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view dosName) {
 }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
-  const std::string name = path.string();
+  ReplacingFile file(path);
+  file.write(bytes);
+  file.commit();
+}
+
+ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) Fail("Cannot open", name, EISDIR);
-  fs::path tempPath;
-  int fd = CreateTemporary(path, tempPath);
-  if (fd < 0) FailOpen(name, errno);
-  auto fail = [&](int error) {
-    ::close(fd);
-    fs::remove(tempPath, ec);
-    throw PlatformError(WriteFailure(name, error));
-  };
+  if (fs::is_directory(path, ec)) Fail("Cannot open", path.string(), EISDIR);
+  fd_ = CreateTemporary(path, tempPath_);
+  if (fd_ < 0) FailOpen(path.string(), errno);
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  std::error_code ec;
+  fs::remove(tempPath_, ec);
+}
+
+void ReplacingFile::fail(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::error_code ec;
+  fs::remove(tempPath_, ec);
+  throw PlatformError(WriteFailure(path_.string(), error));
+}
+
+void ReplacingFile::write(std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) fail(errno);
     done += static_cast<std::size_t>(put);
   }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    fd = -1;
-    fail(errno);
+}
+
+void ReplacingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail(errno);
+    done += static_cast<std::size_t>(put);
   }
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+}
+
+void ReplacingFile::commit() {
+  if (::fsync(fd_) != 0) fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw PlatformError(WriteFailure(path_.string(), errno));
+  }
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
     const int error = errno;
-    fs::remove(tempPath, ec);
-    throw PlatformError(WriteFailure(name, error));
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw PlatformError(WriteFailure(path_.string(), error));
   }
 }
 

@@ -80,6 +80,28 @@ std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view name);
 // the old file whole and no temporary file.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The same written piece by piece (a sound that streams to its file as it is made): the bytes
+// go to the new temporary file as they come, a few may be written again in place (a header
+// completed at the end), and commit() puts the file in place of the old one. A writer dropped
+// without commit() removes its temporary file. Failures throw PlatformError as above.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::filesystem::path& path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void write(std::string_view bytes);
+  void writeAt(std::uint64_t offset, std::string_view bytes);
+  void commit();
+
+ private:
+  [[noreturn]] void fail(int error);
+  std::filesystem::path path_;
+  std::filesystem::path tempPath_;
+  int fd_ = -1;
+};
+
 // Removes the temporary files that runs killed while writing left in the game folder and its DATA
 // folder: the regular files named as this program names its temporaries whose process is gone.
 void RemoveStaleTemporaries(Machine& m);

@@ -1,6 +1,7 @@
-// The one narrow interface between the machine and the computer it runs on. Two hosts implement
-// it: the SDL2 host (window, audio device, keyboard) and the headless host (virtual clock, key
-// script, PNG, text grid and WAV capture). Nothing above platform/ knows which one runs.
+// The one narrow interface between the machine and the computer it runs on. Three hosts
+// implement it: the SDL2 host (window, audio device, keyboard), the headless host (virtual clock,
+// key script, PNG, text grid and WAV capture) and the web host (a browser tab: canvas, Web Audio,
+// the page's keys). Nothing above platform/ knows which one runs.
 #pragma once
 
 #include <cstddef>

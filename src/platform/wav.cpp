@@ -1,8 +1,6 @@
 #include "platform/wav.h"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
 
 #include "platform/files.h"
 
@@ -45,9 +43,8 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz)
 }
 
 WavStream::WavStream(const std::filesystem::path& path, int sampleRateHz)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  out_ << WavHeader(0, sampleRateHz);
-  if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    : file_(std::make_unique<ReplacingFile>(path)) {
+  file_->write(WavHeader(0, sampleRateHz));
 }
 
 WavStream::~WavStream() {
@@ -61,9 +58,8 @@ void WavStream::append(const std::int16_t* samples, std::size_t count) {
   std::string bytes;
   bytes.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) Put16(bytes, static_cast<std::uint16_t>(samples[i]));
-  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file_->write(bytes);
   samples_ += count;
-  if (!out_) throw std::runtime_error("cannot write " + path_.string());
 }
 
 void WavStream::appendSilence(std::uint64_t count) {
@@ -76,20 +72,16 @@ void WavStream::appendSilence(std::uint64_t count) {
 }
 
 void WavStream::close() {
-  if (closed_) return;
-  closed_ = true;
+  if (!file_) return;
   // The sizes of the RIFF chunk (at byte 4) and of the data chunk (at byte 40).
   const auto dataBytes = static_cast<std::uint32_t>(samples_ * 2);
   std::string riff, data;
   Put32(riff, 36 + dataBytes);
   Put32(data, dataBytes);
-  out_.seekp(4);
-  out_.write(riff.data(), 4);
-  out_.seekp(40);
-  out_.write(data.data(), 4);
-  out_.flush();
-  out_.close();
-  if (!out_) throw std::runtime_error("cannot write " + path_.string());
+  std::unique_ptr<ReplacingFile> file = std::move(file_);
+  file->writeAt(4, riff);
+  file->writeAt(40, data);
+  file->commit();
 }
 
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples,

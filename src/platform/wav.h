@@ -4,15 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qm {
 
-// A WAV file written as its samples come: the header first, with its sizes completed by close().
-// Nothing but the file's handle is kept. Throws std::runtime_error when the file cannot be
-// written.
+class ReplacingFile;
+
+// A WAV file written as its samples come: the header first, with its sizes completed by close(),
+// which puts the file in place (as every file is written: a new temporary file beside it,
+// renamed over the old one). Nothing but the file's handle is kept. Throws PlatformError when
+// the file cannot be written.
 class WavStream {
  public:
   WavStream(const std::filesystem::path& path, int sampleRateHz);
@@ -26,10 +29,8 @@ class WavStream {
   void close();
 
  private:
-  std::filesystem::path path_;
-  std::ofstream out_;
+  std::unique_ptr<ReplacingFile> file_;
   std::uint64_t samples_ = 0;
-  bool closed_ = false;
 };
 
 std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRateHz);

@@ -219,7 +219,7 @@ std::vector<std::uint8_t> PlainFill(std::vector<std::uint8_t> px, int w, int h, 
 // eight at a time).
 TEST_F(Draw, FloodFillMatchesAPlainFillOnRandomWalls) {
   std::mt19937 random(7);
-  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 319, 199);
+  std::vector<std::uint8_t>& px = m.display.screen.mutablePixels(0, 0, 639, 479);
   for (auto& p : px) p = random() % 100 < 38 ? 1 : static_cast<std::uint8_t>(random() % 3 * 5);
   px[100 * 320 + 160] = 0;
   const std::vector<std::uint8_t> expected = PlainFill(px, 320, 200, 160, 100, 2, 1);

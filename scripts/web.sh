@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the game for a browser into build-web/: index.html, quillmarch.js, quillmarch.wasm and
+# quillmarch.data (the packaged DATA/ folder). Any static web server can serve that folder.
+#   scripts/web.sh            build
+#   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (QM_WEB_PORT)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=0
+for arg in "$@"; do
+  case "$arg" in
+    --serve) serve=1 ;;
+    -h | --help)
+      sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
+      exit 0
+      ;;
+    *)
+      echo "usage: scripts/web.sh [--serve]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# Debian's Emscripten; its JavaScript optimizer needs acorn from Debian's node-acorn.
+packages=(emscripten node-acorn)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+
+# The native build makes the glyph tables and the DATA/ folder; it keeps its build type.
+native=build
+if [ -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" >/dev/null
+else
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$native" -j"$jobs" --target qm_machine game_data
+
+emcmake cmake -S web -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release \
+  -DQM_FONT_CPP="$PWD/$native/generated/font_tables.cpp" -DQM_DATA_DIR="$PWD/$native/game/DATA" \
+  >/dev/null
+cmake --build build-web-obj/wasm -j"$jobs"
+
+site=build-web
+mkdir -p "$site"
+cp web/index.html "$site/index.html"
+cp build-web-obj/wasm/quillmarch.js build-web-obj/wasm/quillmarch.wasm \
+  build-web-obj/wasm/quillmarch.data "$site/"
+compressed=0
+for f in "$site"/*; do compressed=$((compressed + $(gzip -9c "$f" | wc -c))); done
+echo "The site is in $site/: $(du -sh "$site" | cut -f1), $((compressed / 1024)) KiB with gzip"
+
+if [ "$serve" = 1 ]; then
+  exec node web/serve.mjs "$site" "${QM_WEB_PORT:-8080}"
+fi

@@ -1,0 +1,245 @@
+#include "platform/host/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/host/web_keys.h"
+#include "platform/sample_rate.h"
+
+// The browser side, in web/host.js.
+extern "C" {
+int qm_js_prepare_game_folder();  // waits for the browser's storage (asyncify)
+void qm_js_ready();
+void qm_js_program_ended(const char* how);
+void qm_js_present(const std::uint8_t* rgba, int width, int height);
+void qm_js_save_screenshot(const std::uint8_t* rgba, int width, int height);
+void qm_js_toggle_fullscreen();
+void qm_js_user_gesture();
+double qm_js_audio_clock();
+void qm_js_audio_write(double startSample, const std::int16_t* samples, int count);
+void qm_js_audio_extend(double endSample);
+double qm_js_page_seed();
+void qm_js_rest(int ms);  // gives the browser a turn (asyncify)
+}
+
+namespace qm {
+namespace {
+
+// Audio still queued when a wait returns: 100 ms, so that the next sound is queued before Web
+// Audio runs dry even when the browser's timers are late.
+constexpr std::uint64_t kSafetyMarginSamples = kSampleRateHz / 10;
+constexpr double kFrameMs = 1000.0 / 60.0;
+// A program that keeps drawing or reading keys without waiting still gives the browser a turn
+// this often, so the page stays responsive.
+constexpr double kBusyYieldMs = 8;
+// How long an idle poll (nothing drawn, no key) rests.
+constexpr int kIdleRestMs = 2;
+
+WebHost* gHost = nullptr;  // for the page's scripts, which reach the host through C functions
+
+// The screen in the canvas's byte order (red, green, blue, opaque) at its own resolution.
+const std::uint8_t* RenderRgba(const Screen& screen, std::vector<std::uint32_t>& argb,
+                               std::vector<std::uint8_t>& rgba) {
+  const auto count = static_cast<std::size_t>(screen.width() * screen.height());
+  argb.resize(count);
+  rgba.resize(count * 4);
+  RenderArgb(screen, argb.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = argb[i];
+    rgba[i * 4] = static_cast<std::uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<std::uint8_t>(p);
+    rgba[i * 4 + 3] = 255;
+  }
+  return rgba.data();
+}
+
+}  // namespace
+
+struct WebHost::Impl {
+  HostSink* sink = nullptr;  // the running program's machine, while it runs
+  std::deque<KeyPress> pending;
+  bool announcedReady = false;
+
+  std::uint64_t shownGeneration = 0;
+  ScreenMode shownMode = ScreenMode::Text;
+  bool mustPresent = true;
+  double lastPresentMs = -1e9;
+  std::uint64_t polledGeneration = 0;
+  ScreenMode polledMode = ScreenMode::Text;
+  double lastYieldMs = 0;
+
+  std::uint64_t written = 0;  // samples of the stream handed over so far
+  std::vector<std::uint32_t> argb;
+  std::vector<std::uint8_t> rgba;
+
+  const std::uint8_t* render(const Screen& screen) { return RenderRgba(screen, argb, rgba); }
+
+  bool deliverKeys(HostSink& s) {
+    sink = &s;
+    const bool any = !pending.empty();
+    for (KeyPress key : pending) s.keyPressed(key);
+    pending.clear();
+    return any;
+  }
+
+  void presentIfNeeded(const Screen& screen) {
+    if (!mustPresent && screen.generation() == shownGeneration && screen.mode() == shownMode)
+      return;
+    const double now = emscripten_get_now();
+    if (now - lastPresentMs < kFrameMs) return;  // at most one frame per display refresh
+    qm_js_present(render(screen), screen.width(), screen.height());
+    lastPresentMs = now;
+    shownGeneration = screen.generation();
+    shownMode = screen.mode();
+    mustPresent = false;
+  }
+
+  void rest(int ms) {
+    qm_js_rest(ms);
+    lastYieldMs = emscripten_get_now();
+  }
+
+  static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    qm_js_user_gesture();  // a key press lets the page's sound start
+    const WebKeyMeaning meaning = MeaningOfWebKeyDown(
+        e->key, {e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0}, e->repeat != 0);
+    switch (meaning.action) {
+      case WebKeyMeaning::Action::Key:
+        self->pending.push_back(meaning.key);
+        break;
+      case WebKeyMeaning::Action::ToggleFullscreen:
+        qm_js_toggle_fullscreen();
+        self->mustPresent = true;
+        break;
+      case WebKeyMeaning::Action::Screenshot:
+        if (self->sink) {
+          const Screen& screen = self->sink->activeScreen();
+          qm_js_save_screenshot(self->render(screen), screen.width(), screen.height());
+        }
+        break;
+      case WebKeyMeaning::Action::None:
+        break;
+    }
+    return meaning.keepFromBrowser ? EM_TRUE : EM_FALSE;
+  }
+};
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {
+  if (qm_js_prepare_game_folder() != 0 || ::chdir("/game") != 0)
+    throw std::runtime_error("the game folder could not be prepared in the browser's storage");
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl_.get(), EM_TRUE,
+                                  &Impl::onKeyDown);
+  gHost = this;
+}
+
+WebHost::~WebHost() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  if (gHost == this) gHost = nullptr;
+}
+
+void WebHost::poll(HostSink& sink) {
+  if (!impl_->announcedReady) {
+    impl_->announcedReady = true;
+    qm_js_ready();
+  }
+  const bool delivered = impl_->deliverKeys(sink);
+  const Screen& screen = sink.activeScreen();
+  impl_->presentIfNeeded(screen);
+  // As the SDL host does: a program that drew nothing and found no key since its last poll is
+  // waiting in a loop and rests a moment; one that draws between polls goes on at full speed,
+  // giving the browser a turn now and then.
+  const bool drew =
+      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
+  impl_->polledGeneration = screen.generation();
+  impl_->polledMode = screen.mode();
+  if (delivered || drew) {
+    if (emscripten_get_now() - impl_->lastYieldMs >= kBusyYieldMs) impl_->rest(0);
+    return;
+  }
+  impl_->rest(kIdleRestMs);
+}
+
+std::uint64_t WebHost::audioClock() const {
+  return static_cast<std::uint64_t>(qm_js_audio_clock());
+}
+
+void WebHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
+                         std::size_t count) {
+  // A gap (the queue ran dry) is silence; what was handed over already stays as it was.
+  const std::uint64_t start = std::max(startSample, impl_->written);
+  const std::uint64_t end = startSample + count;
+  if (end <= start) return;
+  qm_js_audio_write(static_cast<double>(start), samples + (start - startSample),
+                    static_cast<int>(end - start));
+  impl_->written = end;
+}
+
+void WebHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
+  // A wait past the last sound (a rest that was not written) still takes its time.
+  if (endSample > impl_->written) {
+    qm_js_audio_extend(static_cast<double>(endSample));
+    impl_->written = endSample;
+  }
+  for (;;) {
+    impl_->deliverKeys(sink);
+    impl_->presentIfNeeded(sink.activeScreen());
+    const std::uint64_t played = audioClock();
+    if (endSample <= played + kSafetyMarginSamples) return;
+    const std::uint64_t ahead = endSample - played - kSafetyMarginSamples;
+    const auto ms = static_cast<int>(ahead * 1000 / kSampleRateHz);
+    impl_->rest(std::clamp(ms, 1, 16));
+  }
+}
+
+void WebHost::startModule(const std::string& path) {
+  nextModule_ = path;
+}
+
+void WebHost::programEnded(const std::string& how) {
+  impl_->sink = nullptr;
+  impl_->mustPresent = true;
+  qm_js_program_ended(how.c_str());
+}
+
+long long WebHost::PageSeed() {
+  return static_cast<long long>(qm_js_page_seed());
+}
+
+const Screen* WebHost::screen() const {
+  return impl_->sink ? &impl_->sink->activeScreen() : nullptr;
+}
+
+}  // namespace qm
+
+// For the page's scripts (window.quillmarch in web/host.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* qm_web_grid() {
+  static std::string grid;
+  const qm::Screen* screen = qm::gHost ? qm::gHost->screen() : nullptr;
+  grid = screen ? screen->gridUtf8() : "";
+  return grid.c_str();
+}
+
+// The active screen in RGBA at its own resolution; its size through qm_web_frame_size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* qm_web_frame() {
+  static std::vector<std::uint32_t> argb;
+  static std::vector<std::uint8_t> rgba;
+  const qm::Screen* screen = qm::gHost ? qm::gHost->screen() : nullptr;
+  return screen ? qm::RenderRgba(*screen, argb, rgba) : nullptr;
+}
+
+// Width * 65536 + height of the active screen, or 0.
+EMSCRIPTEN_KEEPALIVE int qm_web_frame_size() {
+  const qm::Screen* screen = qm::gHost ? qm::gHost->screen() : nullptr;
+  return screen ? screen->width() * 65536 + screen->height() : 0;
+}
+}

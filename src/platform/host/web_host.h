@@ -1,0 +1,48 @@
+// The web host: the game in a browser tab, built with Emscripten. The screen goes to a canvas,
+// the sound to Web Audio, the keys come from the page's key events, and the game folder is kept
+// in the browser's storage (IndexedDB through Emscripten's file system). Every poll and every
+// wait for sound yields to the browser (asyncify), so the page stays responsive while the
+// program keeps its shape. Its browser side is web/host.js.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace qm {
+
+class WebHost final : public Host {
+ public:
+  // Prepares the game folder ("/game", the current folder from then on): the saved files come
+  // back from the browser's storage, and the packaged files (DATA/, the modules) are linked in.
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  void poll(HostSink& sink) override;
+  std::uint64_t audioClock() const override;
+  void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
+                  std::size_t count) override;
+  void waitAudio(HostSink& sink, std::uint64_t endSample) override;
+  // Records the module to start; the page's main runs it next (both programs are in one build).
+  void startModule(const std::string& path) override;
+
+  // The module that startModule recorded, or "".
+  const std::string& nextModule() const { return nextModule_; }
+  // A program has ended (its machine is gone); `how` is the line the headless host would print.
+  void programEnded(const std::string& how);
+  // The page's fixed seed (the address's "seed" parameter), or -1.
+  static long long PageSeed();
+
+  // For the page's scripts: the screen the running program shows (nullptr between programs).
+  const Screen* screen() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string nextModule_;
+};
+
+}  // namespace qm

@@ -1,0 +1,434 @@
+// The browser side of the web host (src/platform/host/web_host.cpp): the game folder in the
+// browser's storage, the canvas, Web Audio, and window.quillmarch for the page and its scripts.
+// Linked into the build with --js-library.
+
+mergeInto(LibraryManager.library, {
+  // The page's state, shared by the functions below and window.quillmarch.
+  $QM__deps: ['$FS', '$IDBFS', '$MEMFS', '$PATH'],
+  $QM: {
+    sampleRate: 48000,
+    gameDir: '/game',
+    packageDir: '/pkg',
+    api: null,
+
+    // window.quillmarch: what the page and tests can do with the running game.
+    init: function() {
+      if (QM.api) return QM.api;
+      var api = window.quillmarch = window.quillmarch || {};
+      api.ready = false;
+      api.ends = [];  // how each program ended ("chain MAP-M.PBC", "end", ...)
+      api.frames = 0;  // frames presented: one for each change of the screen, at most one a refresh
+      api.grid = function() {
+        return UTF8ToString(Module['_qm_web_grid']());
+      };
+      api.screenshot = function() {
+        var frame = QM.frame();
+        return frame ? QM.pngOf(frame) : '';
+      };
+      api.toggleFullScreen = QM.toggleFullScreen;
+      api.downloadSave = QM.downloadSave;
+      api.loadSave = QM.loadSave;
+      // The samples handed to Web Audio, recorded from captureAudio(true) on.
+      api.captureAudio = function(on) {
+        QM.audio.capture = on ? [] : null;
+      };
+      api.capturedAudio = function() {
+        return QM.audio.capture || [];
+      };
+      api.audioState = function() {
+        var a = QM.audio;
+        return {mode: a.mode, context: a.ctx ? a.ctx.state : 'none', written: a.written,
+                clock: a.reported};
+      };
+      QM.api = api;
+      window.addEventListener('resize', function() { QM.redraw(); });
+      document.addEventListener('fullscreenchange', function() { QM.redraw(); });
+      window.addEventListener('pointerdown', function() { QM.userGesture(); });
+      return api;
+    },
+
+    // --- The game folder: IndexedDB through IDBFS, the package linked in ---
+
+    // IDBFS keeps every file and folder under its mount point; the package's entries are links
+    // into /pkg, which the page brings anew each time, so links are left out.
+    installLinkFreeLocalSet: function() {
+      IDBFS.getLocalSet = function(mount, callback) {
+        var entries = {};
+        var check = [mount.mountpoint];
+        while (check.length) {
+          var dir = check.pop();
+          var names = FS.readdir(dir).filter(function(n) { return n !== '.' && n !== '..'; });
+          for (var i = 0; i < names.length; i++) {
+            var path = PATH.join2(dir, names[i]);
+            var stat;
+            try {
+              stat = FS.lstat(path);
+            } catch (e) {
+              return callback(e);
+            }
+            if (FS.isLink(stat.mode)) continue;
+            if (FS.isDir(stat.mode)) check.push(path);
+            entries[path] = {'timestamp': stat.mtime};
+          }
+        }
+        return callback(null, {type: 'local', entries: entries});
+      };
+    },
+
+    // Links every file of the package into the game folder, in folders of the game folder's
+    // own, so that a file the game writes there (the unlock file in DATA/) is kept like the
+    // others, and a file of the player's under a package name stays.
+    linkPackage: function(from, to) {
+      var names = FS.readdir(from).filter(function(n) { return n !== '.' && n !== '..'; });
+      for (var i = 0; i < names.length; i++) {
+        var source = from + '/' + names[i], target = to + '/' + names[i];
+        var exists = true;
+        try {
+          FS.lstat(target);
+        } catch (e) {
+          exists = false;
+        }
+        if (FS.isDir(FS.stat(source).mode)) {
+          if (!exists) FS.mkdir(target);
+          QM.linkPackage(source, target);
+        } else if (!exists) {
+          FS.symlink(source, target);
+        }
+      }
+    },
+
+    sync: function(callback) {
+      FS.syncfs(false, function(err) {
+        if (err) console.error('quillmarch: the browser storage could not be written', err);
+        callback(err);
+      });
+    },
+
+    downloadSave: function() {
+      var data;
+      try {
+        data = FS.readFile(QM.gameDir + '/KELD-SAV.DAT');
+      } catch (e) {
+        alert('There is no save file yet. / Aún no hay archivo de partidas.');
+        return;
+      }
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+      link.download = 'KELD-SAV.DAT';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    },
+
+    // Replaces the save file with the bytes of a file from the player's disk, keeps it, and
+    // starts the game afresh so that the menu reads it.
+    loadSave: function(bytes) {
+      if (QM.noStorage) {
+        alert('This browser keeps no files for the page. / Este navegador no guarda archivos de la página.');
+        return;
+      }
+      var data = new Uint8Array(bytes);
+      var temp = QM.gameDir + '/KELD-SAV.DAT.upload';
+      FS.writeFile(temp, data);
+      FS.rename(temp, QM.gameDir + '/KELD-SAV.DAT');
+      QM.sync(function() { location.reload(); });
+    },
+
+    // --- The screen ---
+
+    frameCanvas: null,  // the screen at its own resolution
+    sharpCanvas: null,  // the screen enlarged by a whole factor, pixel for pixel
+    lastFrame: null,
+
+    canvas: function() {
+      return Module['canvas'] || document.getElementById('screen');
+    },
+
+    // The largest 4:3 rectangle in the stage, in CSS pixels, with the canvas's backing store in
+    // device pixels; the screen is enlarged by the smallest whole factor that covers the view
+    // and then smoothed down to it, so pixels stay sharp and evenly sized.
+    redraw: function() {
+      var canvas = QM.canvas();
+      var frame = QM.frameCanvas;
+      if (!canvas || !frame) return;
+      var stage = canvas.parentElement;
+      var w = stage.clientWidth, h = stage.clientHeight;
+      var viewW = Math.min(w, Math.floor(h * 4 / 3)), viewH = Math.floor(viewW * 3 / 4);
+      if (viewW <= 0 || viewH <= 0) return;
+      canvas.style.width = viewW + 'px';
+      canvas.style.height = viewH + 'px';
+      canvas.style.left = Math.floor((w - viewW) / 2) + 'px';
+      canvas.style.top = Math.floor((h - viewH) / 2) + 'px';
+      var ratio = window.devicePixelRatio || 1;
+      var outW = Math.round(viewW * ratio), outH = Math.round(viewH * ratio);
+      if (canvas.width !== outW || canvas.height !== outH) {
+        canvas.width = outW;
+        canvas.height = outH;
+      }
+      var factor = Math.max(1, Math.ceil(outW / frame.width), Math.ceil(outH / frame.height));
+      var sharp = QM.sharpCanvas || (QM.sharpCanvas = document.createElement('canvas'));
+      if (sharp.width !== frame.width * factor || sharp.height !== frame.height * factor) {
+        sharp.width = frame.width * factor;
+        sharp.height = frame.height * factor;
+      }
+      var s = sharp.getContext('2d');
+      s.imageSmoothingEnabled = false;
+      s.drawImage(frame, 0, 0, sharp.width, sharp.height);
+      var c = canvas.getContext('2d');
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = 'medium';
+      c.drawImage(sharp, 0, 0, outW, outH);
+    },
+
+    present: function(rgba, width, height) {
+      var frame = QM.frameCanvas || (QM.frameCanvas = document.createElement('canvas'));
+      if (frame.width !== width || frame.height !== height) {
+        frame.width = width;
+        frame.height = height;
+      }
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+                                 width, height);
+      frame.getContext('2d').putImageData(pixels, 0, 0);
+      QM.redraw();
+      QM.api.frames++;
+    },
+
+    // The active screen as {width, height, rgba}, or null between programs.
+    frame: function() {
+      var ptr = Module['_qm_web_frame']();
+      var size = Module['_qm_web_frame_size']();
+      if (!ptr || !size) return null;
+      var width = size >> 16, height = size & 0xffff;
+      return {width: width, height: height,
+              rgba: new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + width * height * 4))};
+    },
+
+    pngOf: function(frame) {
+      var canvas = document.createElement('canvas');
+      canvas.width = frame.width;
+      canvas.height = frame.height;
+      canvas.getContext('2d').putImageData(new ImageData(frame.rgba, frame.width, frame.height), 0, 0);
+      return canvas.toDataURL('image/png');
+    },
+
+    screenshotNumber: 0,
+
+    toggleFullScreen: function() {
+      var stage = QM.canvas().parentElement;
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else if (stage.requestFullscreen) {
+        stage.requestFullscreen().catch(function() {});
+      }
+    },
+
+    // --- The sound ---
+    // The stream's clock runs as the SDL host's does: samples played, never past what was
+    // handed over. Until a key or a click lets the page's sound start, a silent stand-in plays
+    // 48000 samples a second; from then on Web Audio plays every sample at its place in the
+    // stream, and its clock is the stream's.
+    audio: {
+      ctx: null,
+      mode: 'silent',   // 'silent' until Web Audio runs, then 'web'
+      written: 0,       // the end of what was handed over, in samples
+      played: 0,        // the silent stand-in's clock
+      lastMs: 0,
+      base: 0,          // context time of stream sample 0 (web)
+      reported: 0,      // the last clock reported: it never goes back
+      capture: null,
+    },
+
+    leadSeconds: 0.03,
+
+    userGesture: function() {
+      var a = QM.audio;
+      if (!a.ctx) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        try {
+          a.ctx = new Context({sampleRate: QM.sampleRate, latencyHint: 'interactive'});
+        } catch (e) {
+          return;
+        }
+      }
+      if (a.ctx.state === 'suspended') a.ctx.resume().catch(function() {});
+    },
+
+    clock: function() {
+      var a = QM.audio;
+      var now = performance.now();
+      if (a.mode === 'silent') {
+        if (a.ctx && a.ctx.state === 'running') {
+          // Web Audio takes over at the stand-in's present position.
+          a.mode = 'web';
+          a.base = a.ctx.currentTime + QM.leadSeconds - a.played / QM.sampleRate;
+        } else {
+          a.played = Math.min(a.written, a.played + (now - a.lastMs) * QM.sampleRate / 1000);
+          a.lastMs = now;
+          a.reported = Math.max(a.reported, Math.floor(a.played));
+          return a.reported;
+        }
+      }
+      var position = (a.ctx.currentTime - a.base) * QM.sampleRate;
+      a.reported = Math.max(a.reported, Math.floor(Math.min(a.written, position)));
+      return a.reported;
+    },
+
+    // The context time at which stream sample `start` plays. When the stream ran dry (or the
+    // page was held up), it goes on a moment from now.
+    place: function(start) {
+      var a = QM.audio;
+      var when = a.base + start / QM.sampleRate;
+      if (when < a.ctx.currentTime + 0.002) {
+        a.base = a.ctx.currentTime + QM.leadSeconds - start / QM.sampleRate;
+        when = a.base + start / QM.sampleRate;
+      }
+      return when;
+    },
+
+    // The stream reaches `end` with silence (a wait past the last sound): it takes its time.
+    extend: function(end) {
+      var a = QM.audio;
+      QM.clock();
+      if (end <= a.written) return;
+      if (a.mode === 'web') QM.place(a.written);
+      a.written = end;
+    },
+
+    write: function(start, ptr, count) {
+      var a = QM.audio;
+      QM.clock();
+      a.written = start + count;
+      if (a.mode !== 'web') return;
+      var ctx = a.ctx;
+      var when = QM.place(start);
+      var samples = HEAP16.subarray(ptr >> 1, (ptr >> 1) + count);
+      if (a.capture) a.capture.push({start: start, samples: Array.from(samples)});
+      var buffer = ctx.createBuffer(1, count, QM.sampleRate);
+      var channel = buffer.getChannelData(0);
+      for (var i = 0; i < count; i++) channel[i] = samples[i] / 32768;
+      var source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(ctx.destination);
+      source.start(when);
+    },
+  },
+
+  qm_js_prepare_game_folder__deps: ['$QM'],
+  qm_js_prepare_game_folder: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      QM.init();
+      QM.audio.lastMs = performance.now();
+      QM.installLinkFreeLocalSet();
+      try {
+        FS.mkdir(QM.gameDir);
+        FS.mount(IDBFS, {}, QM.gameDir);
+      } catch (e) {
+        console.error('quillmarch: no game folder', e);
+        wakeUp(1);
+        return;
+      }
+      FS.syncfs(true, function(err) {
+        if (err) {
+          // Without the browser's storage the game still runs; its files last as long as the page.
+          console.error('quillmarch: the browser storage could not be read', err);
+          FS.unmount(QM.gameDir);
+          FS.mount(MEMFS, {}, QM.gameDir);
+          QM.noStorage = true;
+        }
+        try {
+          QM.linkPackage(QM.packageDir, QM.gameDir);
+        } catch (e) {
+          console.error('quillmarch: the package could not be linked', e);
+          wakeUp(1);
+          return;
+        }
+        wakeUp(0);
+      });
+    });
+  },
+
+  qm_js_ready__deps: ['$QM'],
+  qm_js_ready: function() {
+    QM.api.ready = true;
+    var status = document.getElementById('status');
+    if (status) status.textContent = QM.noStorage ?
+        'This browser keeps no files for the page: the saved games last until it is closed. / ' +
+        'Este navegador no guarda archivos de la página: las partidas duran hasta cerrarla.' : '';
+  },
+
+  qm_js_program_ended__deps: ['$QM'],
+  qm_js_program_ended: function(how) {
+    var line = UTF8ToString(how);
+    QM.api.ends.push(line);
+    if (line.indexOf('chain ') !== 0) {
+      var status = document.getElementById('status');
+      if (status) status.textContent = 'The game has ended. Reload the page to play again. / ' +
+          'El juego ha terminado. Recargue la página para jugar de nuevo.';
+    }
+  },
+
+  qm_js_present__deps: ['$QM'],
+  qm_js_present: function(rgba, width, height) {
+    QM.present(rgba, width, height);
+  },
+
+  qm_js_save_screenshot__deps: ['$QM'],
+  qm_js_save_screenshot: function(rgba, width, height) {
+    var frame = {width: width, height: height,
+                 rgba: new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4))};
+    var link = document.createElement('a');
+    link.href = QM.pngOf(frame);
+    QM.screenshotNumber++;
+    link.download = 'quillmarch-' + String(QM.screenshotNumber).padStart(3, '0') + '.png';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  },
+
+  qm_js_toggle_fullscreen__deps: ['$QM'],
+  qm_js_toggle_fullscreen: function() {
+    QM.toggleFullScreen();
+  },
+
+  qm_js_user_gesture__deps: ['$QM'],
+  qm_js_user_gesture: function() {
+    QM.userGesture();
+  },
+
+  qm_js_audio_clock__deps: ['$QM'],
+  qm_js_audio_clock: function() {
+    return QM.clock();
+  },
+
+  qm_js_audio_write__deps: ['$QM'],
+  qm_js_audio_write: function(start, ptr, count) {
+    QM.write(start, ptr, count);
+  },
+
+  qm_js_audio_extend__deps: ['$QM'],
+  qm_js_audio_extend: function(end) {
+    QM.extend(end);
+  },
+
+  qm_js_page_seed: function() {
+    var seed = new URLSearchParams(location.search).get('seed');
+    return seed !== null && /^[0-9]+$/.test(seed) ? Number(seed) : -1;
+  },
+
+  // A turn for the browser: with ms 0 as soon as it has handled its events (a message to
+  // itself, which browsers do not hold back as they do nested timers), otherwise after ms.
+  qm_js_rest__deps: ['$QM'],
+  qm_js_rest: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (ms > 0) {
+        setTimeout(wakeUp, ms);
+        return;
+      }
+      var channel = QM.channel || (QM.channel = new MessageChannel());
+      channel.port1.onmessage = function() { wakeUp(); };
+      channel.port2.postMessage(0);
+    });
+  },
+});
