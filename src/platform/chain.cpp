@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The first bytes of a file (fewer when it is shorter), read without waiting.
-std::string Head(const char* path, std::size_t bytes) {
+[[maybe_unused]] std::string Head(const char* path, std::size_t bytes) {
   std::string head(bytes, '\0');
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return {};
@@ -42,13 +42,13 @@ std::string WhyNotStartable(const fs::path& path) {
   if (ec) return std::strerror(ec.value());
   if (status.type() == fs::file_type::directory) return "a folder, not a program";
   if (status.type() != fs::file_type::regular) return "not a regular file";
-#ifdef __EMSCRIPTEN__
-  // In the browser both programs are in the page, which starts them by name: a module's file
-  // only names it.
-  return "";
-#endif
   if (::access(path.c_str(), X_OK) != 0)
     return std::string("not executable (") + std::strerror(errno) + ")";
+#ifdef __EMSCRIPTEN__
+  // In the browser the modules live in the page and their files only name them: there is no
+  // program format to check.
+  return "";
+#else
   const std::string head = Head(path.c_str(), 128);
   if (head.rfind("#!", 0) == 0) {
     std::string line = head.substr(2, head.find('\n') - 2);
@@ -69,6 +69,7 @@ std::string WhyNotStartable(const fs::path& path) {
                                                  head.substr(18, 2) != self.substr(18, 2))))
     return "a program for another kind of machine";
   return "";
+#endif
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,19 +176,11 @@ std::string LoadWhole(const fs::path& path, const std::string& name) {
   return data;
 }
 
-// Sixteen hex digits from the system's random source, for the names of temporary files.
+// Sixteen hex digits from the system's random source (std::random_device draws on the
+// kernel's, also where getrandom is missing, as in a browser), for the names of temporary files.
 std::string RandomSuffix() {
-  std::uint64_t bits = 0;
-#ifdef __EMSCRIPTEN__
-  // The browser's runtime has no getrandom; its random device is the page's crypto source.
   std::random_device device;
-  bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-#else
-  if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-    std::random_device device;
-    bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  }
-#endif
+  std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
   static constexpr char kHex[] = "0123456789abcdef";
   std::string suffix(16, '0');
   for (char& c : suffix) {
