@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -31,6 +33,11 @@ constexpr char FunctionKey(int n) {
 }
 static_assert(FunctionKey(1) == ';' && FunctionKey(10) == 'D');
 }  // namespace scan
+
+// The keys that have names rather than characters, by the names the machine gives them: Enter,
+// Escape, Backspace, Tab, Space, Up, Down, Left, Right, Delete, Home, End, PageUp, PageDown,
+// Insert, F1-F12, in any case; the hosts map their own names onto these.
+std::optional<KeyPress> NamedKey(std::string_view name);
 
 class Keyboard {
  public:

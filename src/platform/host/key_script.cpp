@@ -42,44 +42,6 @@ std::string_view FirstWord(std::string_view s, std::string_view& rest) {
   return s.substr(0, end);
 }
 
-struct NamedKey {
-  std::string_view name;
-  KeyPress key;
-};
-
-const std::array<NamedKey, 27>& NamedKeys() {
-  static const std::array<NamedKey, 27> keys = {{
-      {"Enter", KeyPress::Char(13)},
-      {"Escape", KeyPress::Char(27)},
-      {"Backspace", KeyPress::Char(8)},
-      {"Tab", KeyPress::Char(9)},
-      {"Space", KeyPress::Char(32)},
-      {"Up", KeyPress::Extended(scan::kUp)},
-      {"Down", KeyPress::Extended(scan::kDown)},
-      {"Left", KeyPress::Extended(scan::kLeft)},
-      {"Right", KeyPress::Extended(scan::kRight)},
-      {"Delete", KeyPress::Extended(scan::kDelete)},
-      {"Home", KeyPress::Extended(scan::kHome)},
-      {"End", KeyPress::Extended(scan::kEnd)},
-      {"PageUp", KeyPress::Extended(scan::kPageUp)},
-      {"PageDown", KeyPress::Extended(scan::kPageDown)},
-      {"Insert", KeyPress::Extended(scan::kInsert)},
-      {"F1", KeyPress::Extended(scan::FunctionKey(1))},
-      {"F2", KeyPress::Extended(scan::FunctionKey(2))},
-      {"F3", KeyPress::Extended(scan::FunctionKey(3))},
-      {"F4", KeyPress::Extended(scan::FunctionKey(4))},
-      {"F5", KeyPress::Extended(scan::FunctionKey(5))},
-      {"F6", KeyPress::Extended(scan::FunctionKey(6))},
-      {"F7", KeyPress::Extended(scan::FunctionKey(7))},
-      {"F8", KeyPress::Extended(scan::FunctionKey(8))},
-      {"F9", KeyPress::Extended(scan::FunctionKey(9))},
-      {"F10", KeyPress::Extended(scan::FunctionKey(10))},
-      {"F11", KeyPress::Extended(scan::FunctionKey(11))},
-      {"F12", KeyPress::Extended(scan::FunctionKey(12))},
-  }};
-  return keys;
-}
-
 [[noreturn]] void Bad(int line, const std::string& why) {
   throw std::invalid_argument("key script line " + std::to_string(line) + ": " + why);
 }
@@ -193,8 +155,7 @@ std::optional<std::uint64_t> ParseSeconds(std::string_view text) {
 }
 
 std::optional<KeyPress> KeyFromName(std::string_view name) {
-  for (const NamedKey& k : NamedKeys())
-    if (SameIgnoringCase(name, k.name)) return k.key;
+  if (const std::optional<KeyPress> key = NamedKey(name)) return key;
   std::string ch;
   if (TryCp437FromUtf8(name, ch) && ch.size() == 1)
     return KeyPress::Char(static_cast<std::uint8_t>(ch[0]));

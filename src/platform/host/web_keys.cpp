@@ -1,9 +1,10 @@
 #include "platform/host/web_keys.h"
 
-#include <array>
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace qm {
 namespace {
@@ -11,41 +12,6 @@ namespace {
 WebKeyMeaning Press(KeyPress key) {
   return {WebKeyMeaning::Action::Key, key, true};
 }
-
-struct NamedKey {
-  std::string_view name;
-  KeyPress key;
-};
-
-// The keys the machine knows by name (the keypad's navigation keys, with Num Lock off, arrive
-// under the same names).
-const std::array<NamedKey, 25> kNamedKeys = {{
-    {"Enter", KeyPress::Char(13)},
-    {"Escape", KeyPress::Char(27)},
-    {"Backspace", KeyPress::Char(8)},
-    {"Tab", KeyPress::Char(9)},
-    {"ArrowUp", KeyPress::Extended(scan::kUp)},
-    {"ArrowDown", KeyPress::Extended(scan::kDown)},
-    {"ArrowLeft", KeyPress::Extended(scan::kLeft)},
-    {"ArrowRight", KeyPress::Extended(scan::kRight)},
-    {"Delete", KeyPress::Extended(scan::kDelete)},
-    {"Home", KeyPress::Extended(scan::kHome)},
-    {"End", KeyPress::Extended(scan::kEnd)},
-    {"PageUp", KeyPress::Extended(scan::kPageUp)},
-    {"PageDown", KeyPress::Extended(scan::kPageDown)},
-    {"Insert", KeyPress::Extended(scan::kInsert)},
-    {"F1", KeyPress::Extended(scan::FunctionKey(1))},
-    {"F2", KeyPress::Extended(scan::FunctionKey(2))},
-    {"F3", KeyPress::Extended(scan::FunctionKey(3))},
-    {"F4", KeyPress::Extended(scan::FunctionKey(4))},
-    {"F5", KeyPress::Extended(scan::FunctionKey(5))},
-    {"F6", KeyPress::Extended(scan::FunctionKey(6))},
-    {"F7", KeyPress::Extended(scan::FunctionKey(7))},
-    {"F8", KeyPress::Extended(scan::FunctionKey(8))},
-    {"F9", KeyPress::Extended(scan::FunctionKey(9))},
-    {"F10", KeyPress::Extended(scan::FunctionKey(10))},
-    {"F11", KeyPress::Extended(scan::FunctionKey(11))},
-}};
 
 // Whether the text is exactly one UTF-8 character (a key value such as "ArrowUp" is a name).
 bool IsOneCharacter(std::string_view utf8) {
@@ -67,10 +33,14 @@ WebKeyMeaning MeaningOfWebKeyDown(std::string_view key, WebKeyModifiers modifier
   if (key == "F12")
     return repeat ? WebKeyMeaning{WebKeyMeaning::Action::None, {}, true}
                   : WebKeyMeaning{WebKeyMeaning::Action::Screenshot, {}, true};
-  for (const NamedKey& named : kNamedKeys) {
-    if (key != named.name) continue;
-    if (shortcut) return {};
-    return Press(named.key);
+  // The browser's names for the arrows are "ArrowUp" and so on; the keypad's navigation keys,
+  // with Num Lock off, arrive under the same names. A one-character key value is text.
+  const std::string_view name = key.rfind("Arrow", 0) == 0 ? key.substr(5) : key;
+  if (!IsOneCharacter(key) && name != "Space") {
+    if (const std::optional<KeyPress> named = NamedKey(name)) {
+      if (shortcut) return {};
+      return Press(*named);
+    }
   }
   if (shortcut || !IsOneCharacter(key)) return {};
   // A printable character: the one code page 437 holds, or nothing (but the key is still the
