@@ -196,7 +196,7 @@ TEST(HeadlessHost, UntilFailsAtItsLimit) {
 TEST(HeadlessHost, ShotAndGridSaveTheScreenAsItIs) {
   TempDir dir;
   HeadlessHost host(
-      Options("wait 0.5\nshot first.png\ngrid first.txt\nwait 1\ngrid sub/second.txt\n", dir.path));
+      Options("wait 0.5\nshot first.png\ngrid first.txt\nwait 1\ngrid second.txt\n", dir.path));
   RecordingSink sink(host);
   sink.print(1, "Se\xA4or \x10");
   host.waitAudio(sink, 48000);  // the first shot falls inside this sound
@@ -206,13 +206,13 @@ TEST(HeadlessHost, ShotAndGridSaveTheScreenAsItIs) {
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   sink.print(2, "Later");
   for (int i = 0; i < 5000; ++i) host.poll(sink);
-  EXPECT_EQ(Slurp(dir.path / "sub/second.txt"), "Señor ►\nLater\n" + std::string(23, '\n'));
+  EXPECT_EQ(Slurp(dir.path / "second.txt"), "Señor ►\nLater\n" + std::string(23, '\n'));
 }
 
 TEST(HeadlessHost, AShotThatCannotBeWrittenFailsTheRun) {
   TempDir dir;
   std::ofstream(dir.path / "file") << "x";
-  HeadlessHost host(Options("shot file/x.png\n", dir.path));
+  HeadlessHost host(Options("shot x.png\n", dir.path / "file"));  // the shots folder is a file
   RecordingSink sink(host);
   const ProgramEnd end = PollToEnd(host, sink);
   EXPECT_EQ(end.kind, ProgramEnd::Kind::HostFailed);

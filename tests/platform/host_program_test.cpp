@@ -101,10 +101,9 @@ TEST(HostProgram, PrintsOneLineAndRepeatsItselfExactly) {
   std::string files[2];
   for (std::string& captured : files) {
     test::GameFolder folder;
-    folder.write("keys.txt",
-                 "wait 1.5\ngrid shots/a.txt\nshot shots/a.png\nkey Escape\nwait 0.5\n");
+    folder.write("keys.txt", "wait 1.5\ngrid a.txt\nshot a.png\nkey Escape\nwait 0.5\n");
     const Outcome o =
-        RunBinary(folder, "--headless --keys keys.txt --shots . --wav out.wav --seed 7");
+        RunBinary(folder, "--headless --keys keys.txt --shots shots --wav out.wav --seed 7");
     ASSERT_FALSE(o.out.empty());
     EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
     const std::string line = o.out.substr(0, o.out.size() - 1);

@@ -26,7 +26,7 @@ TEST(KeyScript, ReadsEveryKindOfStep) {
       "until \"Press \"1\" or \"2\"\" 2.5\n"
       "until \"Menú\"\r\n"
       "shot menu.png\n"
-      "grid out/menu.txt # in a sub-folder\n"
+      "grid menu.txt # a comment after it\n"
       "key #\n"
       "type C# major\n");
   ASSERT_EQ(steps.size(), 10u);
@@ -47,7 +47,7 @@ TEST(KeyScript, ReadsEveryKindOfStep) {
   EXPECT_EQ(steps[6].kind, Kind::Shot);
   EXPECT_EQ(steps[6].text, "menu.png");
   EXPECT_EQ(steps[7].kind, Kind::Grid);
-  EXPECT_EQ(steps[7].text, "out/menu.txt");
+  EXPECT_EQ(steps[7].text, "menu.txt");
   EXPECT_EQ(steps[8].keys, Chars("#"));
   EXPECT_EQ(steps[9].keys, Chars("C# major"));
   EXPECT_EQ(steps[9].line, 12);
@@ -138,6 +138,12 @@ TEST(KeyScript, RefusesABadLineNamingIt) {
       {"shot menu.txt\n", "line 1:"},
       {"shot .png\n", "line 1:"},
       {"grid my grid.txt\n", "line 1:"},
+      // plain file names only: no folder, no way out of the shots folder, no hidden file
+      {"grid out/menu.txt\n", "line 1:"},
+      {"shot ../../x.png\n", "line 1:"},
+      {"shot /tmp/x.png\n", "line 1:"},
+      {"shot ..\\x.png\n", "line 1:"},
+      {"grid .hidden.txt\n", "line 1:"},
       {"wait 1\r\nwait 2\r\nbeep\r\n", "line 3:"},
   };
   for (const auto& c : cases) {
