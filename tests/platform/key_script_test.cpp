@@ -144,6 +144,8 @@ TEST(KeyScript, RefusesABadLineNamingIt) {
       {"shot /tmp/x.png\n", "line 1:"},
       {"shot ..\\x.png\n", "line 1:"},
       {"grid .hidden.txt\n", "line 1:"},
+      {"shot\n", "line 1:"},  // found by the fuzzer: no name at all
+      {"grid # only a comment\n", "line 1:"},
       {"wait 1\r\nwait 2\r\nbeep\r\n", "line 3:"},
   };
   for (const auto& c : cases) {

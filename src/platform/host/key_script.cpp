@@ -85,12 +85,12 @@ void ParseFileName(int line, std::string_view rest, std::string_view extension, 
   std::string_view after;
   std::string_view name = FirstWord(CutComment(rest), after);
   if (!Trim(after).empty()) Bad(line, "a file name may not hold blanks");
-  // A plain file name, written where --shots says: no folder of its own, no way out of it.
-  if (name.find_first_of("/\\") != std::string_view::npos || name.front() == '.')
-    Bad(line, "\"" + std::string(name) + "\" is not a plain file name");
   if (name.size() <= extension.size() ||
       !SameIgnoringCase(name.substr(name.size() - extension.size()), extension))
     Bad(line, "the file name must end in " + std::string(extension));
+  // A plain file name, written where --shots says: no folder of its own, no way out of it.
+  if (name.find_first_of("/\\") != std::string_view::npos || name.front() == '.')
+    Bad(line, "\"" + std::string(name) + "\" is not a plain file name");
   step.text = std::string(name);
 }
 
