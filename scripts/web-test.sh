@@ -8,29 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v chromium >/dev/null 2>&1; then
-  echo "Installing: chromium"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  if ! { "${sudo_cmd[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-      chromium; } >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1; then
-    echo "browser test skipped: Chromium could not be installed on this machine"
-    exit 0
+# Chromium from Debian and npm (for the test's pinned packages); without them the test is skipped.
+for tool in chromium npm; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    if ! scripts/install-missing.sh --no-recommends "$tool" >/dev/null 2>&1 || ! command -v "$tool" >/dev/null 2>&1; then
+      echo "browser test skipped: $tool could not be installed on this machine"
+      exit 0
+    fi
   fi
-fi
-
-if ! command -v npm >/dev/null 2>&1; then
-  echo "Installing: npm"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  if ! { "${sudo_cmd[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-      npm; } >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    echo "browser test skipped: npm could not be installed on this machine"
-    exit 0
-  fi
-fi
+done
 
 scripts/web.sh
 game="${QM_NATIVE_GAME:-build/game}"

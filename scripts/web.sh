@@ -21,19 +21,7 @@ for arg in "$@"; do
 done
 
 # Debian's Emscripten; its JavaScript optimizer needs acorn from Debian's node-acorn.
-packages=(emscripten node-acorn)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+scripts/install-missing.sh --no-recommends emscripten node-acorn
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
 
