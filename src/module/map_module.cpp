@@ -9,7 +9,9 @@
 
 #include "game/helpers.h"
 #include "game/unlock_codes.h"
+#include "module/battle.h"
 #include "module/map_file.h"
+#include "module/map_view.h"
 #include "module/sprites.h"
 #include "platform/chain.h"
 #include "platform/cp437.h"
@@ -40,7 +42,12 @@ int SetFlags(const GameState& g) {
 class MapWalk {
  public:
   MapWalk(Program& p, char code)
-      : p_(p), code_(code), map_(ReadMap(p, code)), sprites_(ReadSprites(p)) {
+      : p_(p),
+        code_(code),
+        map_(ReadMap(p, code)),
+        sprites_(ReadSprites(p)),
+        view_(p, map_, sprites_, [this](int c, int r) { return figureAt(c, r); }),
+        encounters_(p.game) {
     column_ = map_.startColumn;
     row_ = map_.startRow;
   }
@@ -48,7 +55,7 @@ class MapWalk {
   [[noreturn]] void run() {
     draw();
     for (;;) {
-      const std::string key = UpperCase(PollKey(p_));
+      const std::string key = UpperCase(PollKeyWalking(p_, view_));
       if (key.empty()) continue;
       if (key == kKeyUp)
         step(0, -1);
@@ -60,7 +67,10 @@ class MapWalk {
         step(1, 0);
       else if (key == kKeyEnter)
         act();
-      else if (key == kKeyEscape)
+      else if (key == "\t") {
+        view_.showWholeMap(TilesetPlaceName(p_, map_.tileset));
+        draw();
+      } else if (key == kKeyEscape)
         ChainTo(p_, kFrontEndName);
       else if (key == "S")
         save();
@@ -76,21 +86,14 @@ class MapWalk {
     return map_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   }
 
-  void drawCell(int c, int r) {
+  int figureAt(int c, int r) {
     const MapCell& here = cell(c, r);
-    PutBlock(p_, c * kMapTileSize, r * kMapTileSize,
-             map_.tiles[static_cast<std::size_t>(here.tile)]);
-    if (here.spot == SpotKind::Person)
-      DrawSprite(p_, sprites_, PersonSprite(sprites_, here.passage), c * kMapTileSize,
-                 r * kMapTileSize);
-    if (c == column_ && r == row_)
-      DrawSprite(p_, sprites_, kHeroSprite, c * kMapTileSize, r * kMapTileSize);
+    return here.spot == SpotKind::Person ? PersonSprite(sprites_, here.passage) : -1;
   }
 
   void draw() {
     SetHiResMode(p_);
-    for (int r = 0; r < kMapRows; ++r)
-      for (int c = 0; c < kMapColumns; ++c) drawCell(c, r);
+    view_.draw(column_, row_);
     status();
   }
 
@@ -100,6 +103,7 @@ class MapWalk {
     line += "   " + IntToStr(SetFlags(p_.game) * 100 / 320) + " %";
     line += "   $" + IntToStr(std::lround(p_.game.amount));
     if (p_.game.difficulty == 1) line += Say(p_, "   (Hard)", "   (Difícil)");
+    line += "   " + HeroStatus(p_);
     SetColor(p_, 14);
     Locate(p_, kStatusRow, 1);
     PrintText(p_, line + std::string(line.size() < 80 ? 80 - line.size() : 0, ' '));
@@ -119,20 +123,38 @@ class MapWalk {
     const int oldColumn = column_, oldRow = row_;
     column_ = c;
     row_ = r;
-    drawCell(oldColumn, oldRow);
-    drawCell(c, r);
+    view_.heroMoved(oldColumn, oldRow, c, r);
     if (target.spot == SpotKind::Exit) travel(target.exitTo);
     if (target.spot == SpotKind::Event && target.passage > 0 && !seen_.count({c, r})) {
       seen_.insert({c, r});
+      if (!fought(encounters_.beforeEvent(p_, code_, target.who))) return seen_.clear();
       read(target);
+      if (!fought(encounters_.afterEvent(p_, code_, target.who))) seen_.clear();
+      return;
     }
+    fought(encounters_.afterStep(p_, code_));
+  }
+
+  // After a fight (if there was one): the map again, and after a lost battle the hero at the
+  // save point of the saved game's place. False when the battle was lost.
+  bool fought(std::optional<BattleEnd> end) {
+    if (!end) return true;
+    if (*end == BattleEnd::Lost) {
+      const char saved = p_.game.mapCode.empty() ? code_ : p_.game.mapCode[0];
+      if (saved != code_) travel(saved);
+      for (int r = 0; r < kMapRows; ++r)
+        for (int c = 0; c < kMapColumns; ++c)
+          if (cell(c, r).spot == SpotKind::Save) column_ = c, row_ = r;
+    }
+    draw();
+    return *end != BattleEnd::Lost;
   }
 
   // Types a spot's passage, and the passages that follow it there, with the script display over
   // the top of the map, then draws the map again.
   void read(const MapCell& spot) {
-    ShowScriptLine(p_, spot.passage);
-    for (int next : spot.then) ShowScriptLine(p_, next);
+    ShowTalk(p_, spot.passage);
+    for (int next : spot.then) ShowTalk(p_, next);
     draw();
   }
 
@@ -150,6 +172,7 @@ class MapWalk {
   }
 
   [[noreturn]] void save() {
+    RestHero(p_.game);
     SaveAtSavePoint(p_, code_);
     ChainTo(p_, kFrontEndName);
   }
@@ -178,6 +201,8 @@ class MapWalk {
   char code_;
   MapScreen map_;
   Sprites sprites_;
+  MapView view_;
+  Encounters encounters_;
   int column_ = 0, row_ = 0;
   std::set<std::pair<int, int>> seen_;
 };

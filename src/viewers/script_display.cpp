@@ -1,6 +1,9 @@
 #include "viewers/script_display.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/helpers.h"
 #include "game/text_box.h"
@@ -25,6 +28,21 @@ struct PixelBox {
   int x1, y1, x2, y2;
 };
 constexpr PixelBox kPortraitBox{0, 0, 31, 22};
+
+// The portrait area's pixels drawn again at `scale` times their size from its top left corner.
+void EnlargePortrait(Program& p, int scale) {
+  if (scale <= 1) return;
+  Screen& screen = p.display.screen;
+  const int w = kPortraitBox.x2 - kPortraitBox.x1 + 1, h = kPortraitBox.y2 - kPortraitBox.y1 + 1;
+  std::vector<std::uint8_t> face;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      face.push_back(screen.pixel(kPortraitBox.x1 + x, kPortraitBox.y1 + y));
+  for (int y = 0; y < h * scale; ++y)
+    for (int x = 0; x < w * scale; ++x)
+      screen.setPixel(kPortraitBox.x1 + x, kPortraitBox.y1 + y,
+                      face[static_cast<std::size_t>(y / scale * w + x / scale)]);
+}
 
 // The portraits a marker draws beside the text: the speakers' entries below 15, and entry 41.
 constexpr int kSpeakerPortraitsBelow = 15;
@@ -86,11 +104,17 @@ void TypeOutPassage(Program& p, int n, const PassageBox& box, bool sound) {
     if (box.portraitMarkers && c == '<') {
       if (p.scriptPortraits == 1) {
         const int portrait = static_cast<int>(Val(std::string_view(passage).substr(i + 1, 2)));
-        if (ShownAsPortrait(portrait)) DrawPortrait(p, portrait);
+        if (ShownAsPortrait(portrait)) {
+          DrawPortrait(p, portrait);
+          EnlargePortrait(p, box.portraitScale);
+        }
       }
       i += 2;
     } else if (box.portraitMarkers && c == '>') {
-      FillBox(p, kPortraitBox.x1, kPortraitBox.y1, kPortraitBox.x2, kPortraitBox.y2, 0);
+      const int scale = std::max(1, box.portraitScale);
+      FillBox(p, kPortraitBox.x1, kPortraitBox.y1,
+              kPortraitBox.x1 + (kPortraitBox.x2 - kPortraitBox.x1 + 1) * scale - 1,
+              kPortraitBox.y1 + (kPortraitBox.y2 - kPortraitBox.y1 + 1) * scale - 1, 0);
     } else if (c == '*') {
       column = box.firstColumn;
       ++row;

@@ -29,12 +29,14 @@ struct PassageBox {
   int firstColumn, lastColumn;  // of the text
   int pageColumn;               // where a page break's clearing starts
   bool portraitMarkers;         // "<" and ">" draw and erase the speaker's portrait
+  int portraitScale = 1;        // the portrait drawn this many times its size (1 or 2)
 };
 
 // Passage n typed out in the box, one character a poll: "*" starts the next row, "/" is a page
 // break (the blinking mark until a key, then the box cleared from pageColumn); with
 // portraitMarkers, "<" and its two characters draw a portrait when scriptPortraits is 1 and ">"
-// erases it. While typing, and when sound is on, each character plays the typing cue; a key
+// erases it (with portraitScale 2 both at twice the size, from the same top left corner). While
+// typing, and when sound is on, each character plays the typing cue; a key
 // stops the sound for the rest of the page. Rows are cleared from column 1 before and after, and
 // the end waits for a key.
 void TypeOutPassage(Program& p, int n, const PassageBox& box, bool sound);

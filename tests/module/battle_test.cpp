@@ -1,0 +1,313 @@
+#include "module/battle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/file_lines.h"
+#include "module/map_view.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "saves/hand_off_file.h"
+#include "saves/record.h"
+#include "saves/save_file.h"
+#include "support/game_run.h"
+#include "viewers/bestiary.h"
+#include "viewers/screen_probe.h"
+
+namespace qm {
+namespace {
+using test::FileLines;
+using test::GameFolder;
+using test::ProbeRun;
+using test::TestProgram;
+
+// A chance that always gives the same number.
+auto Always(double x) {
+  return [x] { return x; };
+}
+
+Hero LevelHero(int level, int weapon = 4, int draughts = 0) {
+  return {level, 0, MaxEnergyOfLevel(level), MaxEnergyOfLevel(level), weapon, draughts};
+}
+
+TEST(BattleTables, MeetEveryBeastAndKeepTheFiveSetFights) {
+  std::set<int> met, set;
+  for (const EventFight& f : EventFights()) {
+    ASSERT_NE(PlaceOf(f.map), nullptr) << f.who;
+    ASSERT_FALSE(f.beasts.empty()) << f.who;
+    ASSERT_LE(f.beasts.size(), static_cast<std::size_t>(kMostFoes)) << f.who;
+    for (int b : f.beasts) met.insert(b);
+    if (f.kind == FightKind::Set) set.insert(f.beasts.begin(), f.beasts.end());
+  }
+  for (const PlaceBeasts& place : RoutePlaces())
+    met.insert(place.roaming.begin(), place.roaming.end());
+  EXPECT_EQ(met.size(), static_cast<std::size_t>(kEnemyCount));
+  EXPECT_EQ(*met.begin(), 1);
+  EXPECT_EQ(*met.rbegin(), kEnemyCount);
+  // The Green Dygorn, the Red Dygorn, the Klawkill, the Shadow of Fear and the Shadow Dragon.
+  EXPECT_EQ(set, (std::set<int>{25, 26, 23, 28, 29}));
+  EXPECT_EQ(RoutePlaces().size(), 15u);
+}
+
+// Every battle of the table is an event of the shipped story index, with that map and WHO.
+TEST(BattleTables, NameEventsOfTheStoryIndex) {
+  GameFolder folder;
+  std::set<std::pair<char, std::string>> events;
+  for (const std::string& line : FileLines(folder.read("DATA/STORY.IDX"))) {
+    std::istringstream in(line);
+    std::string map, passage, kind;
+    in >> map >> passage >> kind;
+    std::string who;
+    std::getline(in >> std::ws, who);
+    if (kind == "event" && map.size() == 1) events.insert({map[0], who});
+  }
+  for (const EventFight& f : EventFights())
+    EXPECT_TRUE(events.count({f.map, std::string(f.who)})) << f.map << " " << f.who;
+}
+
+TEST(BattleHero, ReadsAndStoresTheValuesItOwns) {
+  GameState g;
+  g.valueA = 1, g.valueB = 4, g.valueC = 4, g.valueD = 0, g.wideValue = 30;  // a new game
+  Hero h = HeroOf(g);
+  EXPECT_EQ(h.level, 1);
+  EXPECT_EQ(h.energy, 30);
+  EXPECT_EQ(h.maxEnergy, 30);
+  EXPECT_EQ(h.weapon, 4);
+  EXPECT_EQ(h.draughts, 3);
+  // Values beyond their meaning are taken at their nearest, and what is stored saves.
+  g.valueA = 100, g.valueB = 20, g.valueC = 11, g.valueD = 99, g.wideValue = 241;
+  h = HeroOf(g);
+  EXPECT_EQ(h.level, kHighestLevel);
+  EXPECT_EQ(h.energy, MaxEnergyOfLevel(kHighestLevel));
+  EXPECT_EQ(h.draughts, kMostDraughts);
+  StoreHero(g, h);
+  g.mapCode = "M", g.digitOrder = "12345678", g.digitCode = 1234, g.randomPick = 50;
+  EXPECT_NO_THROW(ComposeSaveRecord(g));
+  EXPECT_EQ(HeroOf(g).level, kHighestLevel);
+}
+
+TEST(BattleRounds, StrikeDefendDrinkAndFleeByTheRules) {
+  // One strike fells a roacha, and the battle is won.
+  BattleRounds roacha(LevelHero(1), {1}, FightKind::Roaming, 0);
+  roacha.play(Choice::Attack, Always(0.5));
+  ASSERT_TRUE(roacha.over());
+  EXPECT_EQ(roacha.end(), BattleEnd::Won);
+  EXPECT_EQ(roacha.beaten(), std::vector<int>{1});
+
+  // Guarding halves the blows; a draught gives back energy up to the maximum; with none left no
+  // round passes.
+  BattleRounds guard(LevelHero(1, 4, 1), {27}, FightKind::Story, 0);  // a nightmare: attack 18
+  guard.play(Choice::Defend, Always(0.5));
+  EXPECT_EQ(guard.hero().energy, 30 - 9);
+  guard.play(Choice::Draught, Always(0.5));
+  EXPECT_EQ(guard.hero().energy, 30 - 18);
+  EXPECT_EQ(guard.hero().draughts, 0);
+  const int round = guard.round();
+  guard.play(Choice::Draught, Always(0.5));
+  EXPECT_EQ(guard.round(), round);
+  EXPECT_EQ(guard.hero().energy, 30 - 18);
+  guard.play(Choice::Defend, Always(0.5));
+  EXPECT_EQ(guard.hero().energy, 30 - 27);
+  // The next blow fells the hero.
+  guard.play(Choice::Attack, Always(0.99));
+  ASSERT_TRUE(guard.over());
+  EXPECT_EQ(guard.end(), BattleEnd::Lost);
+  EXPECT_EQ(guard.hero().energy, 0);
+
+  // Fleeing works three times in four, and never from a set fight.
+  BattleRounds away(LevelHero(1), {11, 11}, FightKind::Story, 0);
+  away.play(Choice::Flee, Always(0.9));
+  EXPECT_FALSE(away.over());
+  away.play(Choice::Flee, Always(0.1));
+  EXPECT_EQ(away.end(), BattleEnd::Fled);
+  BattleRounds dygorn(LevelHero(5), {25}, FightKind::Set, 0);
+  dygorn.play(Choice::Flee, Always(0.0));
+  EXPECT_FALSE(dygorn.over());
+  EXPECT_EQ(dygorn.round(), 0);
+
+  // A great beast draws breath every other round: the first round costs the hero nothing.
+  dygorn.play(Choice::Attack, Always(0.5));
+  EXPECT_EQ(dygorn.hero().energy, dygorn.hero().maxEnergy);
+  dygorn.play(Choice::Attack, Always(0.5));
+  EXPECT_EQ(dygorn.hero().energy, dygorn.hero().maxEnergy - 15);
+}
+
+TEST(BattleRounds, HardModeMakesTheBeastsStronger) {
+  for (int b = 1; b <= kEnemyCount; ++b) {
+    const Foe normal = FoeOf(b, 0), hard = FoeOf(b, kHardDifficulty);
+    EXPECT_EQ(normal.energy, EnemyRecord(b).energy);
+    EXPECT_EQ(normal.attack, EnemyRecord(b).attack);
+    EXPECT_GT(hard.energy, normal.energy) << b;
+    EXPECT_GT(hard.attack, normal.attack) << b;
+    EXPECT_EQ(hard.bonus, normal.bonus);
+  }
+}
+
+TEST(BattleRounds, AWonBattlePaysTheBonusesAndTheLevels) {
+  GameState g;
+  g.valueA = 3, g.valueB = 20, g.valueC = 4, g.wideValue = 50, g.amount = 100;
+  BattleRounds dygorn(HeroOf(g), {25}, FightKind::Set, 0);
+  while (!dygorn.over()) dygorn.play(Choice::Attack, Always(0.0));
+  ASSERT_EQ(dygorn.end(), BattleEnd::Won);
+  long bonus = 0;
+  PayVictory(g, dygorn, bonus);
+  EXPECT_EQ(bonus, 5000);
+  EXPECT_EQ(g.amount, 5100);
+  const Hero h = HeroOf(g);
+  EXPECT_GT(h.level, 1);
+  EXPECT_EQ(h.energy, h.maxEnergy);  // a new level rests the hero
+  EXPECT_EQ(h.weapon, kHighestWeapon);
+  EXPECT_EQ(h.draughts, 4);
+}
+
+// The route as a player who fights everything they meet and never flees plays it: in each
+// place, rested at its save point, the place's battle events in their order and a pair of its
+// roaming beasts after each of the first three; a draught when the beasts' next blows could fell
+// the hero.
+// Every battle is won, in many runs of chance, and the hero arrives in each place at the level
+// of the balance table (docs/design.md) or above it.
+TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    auto chance = [&] { return uniform(random); };
+    GameState g;
+    g.valueA = 1, g.valueB = 4, g.valueC = 4, g.wideValue = 30, g.amount = 100;
+    for (const PlaceBeasts& place : RoutePlaces()) {
+      EXPECT_GE(HeroOf(g).level, place.expectedLevel) << place.map << " seed " << seed;
+      EXPECT_LE(HeroOf(g).level, place.expectedLevel + 2) << place.map << " seed " << seed;
+      RestHero(g);
+      std::vector<std::pair<std::vector<int>, FightKind>> fights;
+      int roamed = 0;
+      for (const EventFight& f : EventFights()) {
+        if (f.map != place.map) continue;
+        fights.push_back({f.beasts, f.kind});
+        if (!place.roaming.empty() && roamed < 3) {
+          const int beast = place.roaming[static_cast<std::size_t>(roamed) % place.roaming.size()];
+          fights.push_back({{beast, beast}, FightKind::Roaming});
+          ++roamed;
+        }
+      }
+      for (const auto& [beasts, kind] : fights) {
+        BattleRounds r(HeroOf(g), beasts, kind, 0);
+        while (!r.over()) {
+          const Hero& h = r.hero();
+          int blows = 0;  // the most the beasts can strike in a round
+          for (const Foe& f : r.foes()) blows += (f.attack * 5 + 3) / 4;
+          r.play(h.energy <= blows && h.draughts > 0 ? Choice::Draught : Choice::Attack, chance);
+        }
+        ASSERT_EQ(r.end(), BattleEnd::Won)
+            << place.map << " seed " << seed << " beast " << beasts[0] << " level "
+            << HeroOf(g).level << " rounds " << r.round() << " foe left "
+            << (r.foes().empty() ? 0 : r.foes()[0].energy);
+        long bonus = 0;
+        PayVictory(g, r, bonus);
+      }
+    }
+  }
+}
+
+// The battle screen's card is the bestiary's: for each beast, in both languages, the picture,
+// the name and the statistics are drawn exactly as the bestiary's card draws them, and they are
+// the catalogue's.
+TEST(BattleScreen, ShowsTheCatalogueCardOfEveryBeast) {
+  for (int language = 1; language <= 2; ++language)
+    for (int b = 1; b <= kEnemyCount; ++b) {
+      ProbeRun card("wait 0.5\nkey Space\n", {}, language);
+      card.run([b](Program& p) {
+        SetGraphicsMode(p);
+        DrawBevelFrame(p, 0, 0, 159, 95);
+        DrawBevelFrame(p, 0, 0, 319, 95);
+        ShowEnemy(p, b);
+      });
+      ASSERT_FALSE(card.host.keyScreens.empty());
+      const Screen& expected = card.host.keyScreens[0];
+
+      TestProgram battle("", 1, language);
+      GameState entry = battle.program.game;
+      battle.run([&](Program& p) { Fight(p, {b}, FightKind::Story, entry); });
+      const Screen& shown = battle.program.display.screen;
+      ASSERT_EQ(shown.mode(), expected.mode());
+      int differing = 0;
+      for (int y = 0; y <= 95; ++y)
+        for (int x = 0; x <= 319; ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+      EXPECT_EQ(differing, 0) << "beast " << b << " language " << language;
+      const Enemy& e = EnemyRecord(b);
+      EXPECT_NE(shown.rowText(3).find(EnemyName(battle.program, b)), std::string::npos) << b;
+      EXPECT_NE(shown.rowText(5).find(" " + std::to_string(e.energy)), std::string::npos) << b;
+      EXPECT_NE(shown.rowText(6).find(" " + std::to_string(e.attack)), std::string::npos) << b;
+      EXPECT_NE(shown.rowText(7).find(NumberText(e.bonus)), std::string::npos) << b;
+      EXPECT_TRUE(BeastMet(battle.program.game, b));
+      EXPECT_EQ(BeastsMet(battle.program.game), 1);
+    }
+}
+
+TEST(BattleWake, ComesBackWithTheLastSaveOrTheEntryState) {
+  TestProgram t("", 1, 1);
+  GameState saved = t.program.game;
+  saved.valueA = 7, saved.valueB = 10, saved.valueC = 2, saved.wideValue = 5, saved.amount = 4321;
+  saved.mapCode = "C", saved.digitOrder = "12345678", saved.digitCode = 1234;
+  saved.randomPick = 50;
+  t.folder.write("KELD-SAV.DAT", "E\r\n" + ComposeSaveRecord(saved) + "\r\nE\r\nE\r\nE\r\n");
+  GameState entry = saved;
+  entry.amount = 1;
+  t.program.game.amount = 99999;
+  MarkBeastMet(t.program.game, 5);
+  t.program.menuChoice = 2;
+  t.run([&](Program& p) { WakeFromLastSave(p, entry); });
+  EXPECT_EQ(t.program.game.amount, 4321);
+  EXPECT_EQ(t.program.game.mapCode, "C");
+  EXPECT_EQ(t.program.game.valueA, 7);
+  EXPECT_EQ(t.program.game.wideValue, MaxEnergyOfLevel(7));  // rested
+  EXPECT_TRUE(BeastMet(t.program.game, 5));                  // met all the same
+  // An empty slot: the state the place was entered with.
+  t.program.menuChoice = 1;
+  t.run([&](Program& p) { WakeFromLastSave(p, entry); });
+  EXPECT_EQ(t.program.game.amount, 1);
+}
+
+TEST(MapViewMotion, MovesOnlyWaterLavaTorchesAndTheSavePoint) {
+  EXPECT_EQ(MotionOfTile("water"), Motion::Water);
+  EXPECT_EQ(MotionOfTile("water-inner-ne"), Motion::Water);
+  EXPECT_EQ(MotionOfTile("lava-fall"), Motion::Lava);
+  EXPECT_EQ(MotionOfTile("wall-torch"), Motion::Torch);
+  EXPECT_EQ(MotionOfTile("block-torch-stand"), Motion::Torch);
+  EXPECT_EQ(MotionOfTile("save-point"), Motion::Glow);
+  EXPECT_EQ(MotionOfTile("floor-snow"), Motion::None);
+  EXPECT_EQ(MotionOfTile("path-w"), Motion::None);
+
+  // A shore tile: water on the left half, grass (2) on the right.
+  TilePixels shore{};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      shore[static_cast<std::size_t>(y * 16 + x)] =
+          x >= 8 ? 2 : static_cast<std::uint8_t>((x + y) % 3 == 0 ? 11 : 1);
+  for (Motion m : {Motion::Water, Motion::Lava, Motion::Torch, Motion::Glow}) {
+    EXPECT_EQ(MovedTile(shore, m, 0), shore);
+    EXPECT_EQ(MovedTile(shore, m, kMotionFrames), shore);
+  }
+  const TilePixels moved = MovedTile(shore, Motion::Water, 1);
+  EXPECT_NE(moved, shore);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) EXPECT_EQ(moved[static_cast<std::size_t>(y * 16 + x)], 2);
+  EXPECT_EQ(MovedTile(shore, Motion::None, 1), shore);
+}
+
+TEST(MapViewScroll, KeepsTheHeroInTheMiddleWithinTheMap) {
+  EXPECT_EQ(ViewFirstColumn(0), 0);
+  EXPECT_EQ(ViewFirstColumn(10), 0);
+  EXPECT_EQ(ViewFirstColumn(11), 1);
+  EXPECT_EQ(ViewFirstColumn(39), kMapColumns - kViewColumns);
+  EXPECT_EQ(ViewFirstRow(7), 0);
+  EXPECT_EQ(ViewFirstRow(8), 1);
+  EXPECT_EQ(ViewFirstRow(27), kMapRows - kViewRows);
+}
+
+}  // namespace
+}  // namespace qm
