@@ -367,7 +367,7 @@ class BattleScreen {
     WriteAt(p_, 7, 31, 11, Padded("$" + NumberText(static_cast<double>(target.bonus)), 8));
     const int more = static_cast<int>(r_.foes().size()) - 1;
     WriteAt(p_, 9, 22, 11,
-            Padded(more > 0 ? Say(p_, "AND ", "Y ") + IntToStr(more) + Say(p_, " MORE", " MÁS")
+            Padded(more > 0 ? Say(p_, "AND ", "Y ") + IntToStr(more) + Say(p_, " MORE", " MAS")
                             : std::string(),
                    17));
   }
@@ -420,10 +420,14 @@ class BattleScreen {
     return std::nullopt;
   }
 
+  // The end of a battle waits for Enter or the space bar, so that a choice pressed once too
+  // often does not pass over what the battle brought.
   void waitKey() {
-    WriteAt(p_, kLastLineRow, 2, 15, Say(p_, "Press any key.", "Pulse una tecla."));
     FlushKeys(p_);
-    while (PollKey(p_).empty()) {
+    WriteAt(p_, kLastLineRow, 2, 15, Say(p_, "Press Enter.", "Pulse Enter."));
+    for (;;) {
+      const std::string key = PollKey(p_);
+      if (key == kKeyEnter || key == " ") return;
     }
   }
 
@@ -500,8 +504,10 @@ BattleResult Fight(Program& p, const std::vector<int>& beasts, FightKind kind,
   const std::string count = rounds.foes().size() > 1 ? " x" + IntToStr(rounds.foes().size()) : "";
   if (kind == FightKind::Set)
     screen.tell(Say(p, "A great beast bars the way!", "¡Una gran bestia cierra el paso!"), 12);
-  screen.tell(p.language == 1 ? Name(p, first) + count + " attacks!"
-                              : Say(p, "", "¡") + Name(p, first) + count + " ataca!",
+  const bool pack = rounds.foes().size() > 1;
+  screen.tell(p.language == 1
+                  ? Name(p, first) + count + (pack ? " attack!" : " attacks!")
+                  : Say(p, "", "¡") + Name(p, first) + count + (pack ? " atacan!" : " ataca!"),
               12);
   PlayCue(p, kind == FightKind::Set     ? kCueSetFight
              : kind == FightKind::Story ? kCueStoryFight
@@ -529,6 +535,7 @@ BattleResult Fight(Program& p, const std::vector<int>& beasts, FightKind kind,
   } else {
     screen.waitKey();
     WakeFromLastSave(p, entryState);
+    FlushKeys(p);
     SetGraphicsMode(p);
     ClearScreen(p);
     WriteAt(p, 10, 3, 15, Say(p, "Wren wakes at the save point.", "Wren despierta en el punto"));

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -14,8 +18,10 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "saves/hand_off_file.h"
+#include "saves/load.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
+#include "saves/save_records.h"
 #include "support/game_run.h"
 #include "viewers/bestiary.h"
 #include "viewers/screen_probe.h"
@@ -307,6 +313,131 @@ TEST(MapViewScroll, KeepsTheHeroInTheMiddleWithinTheMap) {
   EXPECT_EQ(ViewFirstRow(7), 0);
   EXPECT_EQ(ViewFirstRow(8), 1);
   EXPECT_EQ(ViewFirstRow(27), kMapRows - kViewRows);
+}
+
+// The key-script battles: the map module itself, on a small place of its own (a corridor of the
+// Norvanian Fields with its save point, and two battle events), driven by keys as a player
+// plays. The fights' keys are the number keys (1 attack, 4 flee), which the walk ignores.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+struct Corridor {
+  explicit Corridor(const GameState& hero, int language, const std::string& slot = "E") {
+    std::vector<std::string> map = {"tileset 2", "legend # wall-h", "legend . grass",
+                                    "legend A save-point"};
+    for (int r = 0; r < kMapRows; ++r)
+      map.push_back("row " + (r == 5 ? "#.A" + std::string(36, '.') + "#" : std::string(40, '#')));
+    for (const char* statement : {"start 3 5", "save 2 5", "event 6 5", "event 8 5"})
+      map.push_back(statement);
+    folder.write("DATA/B.MAP", Joined(map));
+    folder.write("DATA/STORY.IDX", "B 36 event crowls\r\nB 57 event Green Dygorn\r\n");
+    for (const std::string name : {"quillmarch", "MAP-B.PBC"}) {
+      folder.write(name, "#!/bin/sh\nexit 0\n");
+      std::filesystem::permissions(folder.path() / name, std::filesystem::perms::owner_all);
+    }
+    TestProgram t("", 1, language);
+    t.program.game = hero;
+    t.program.menuChoice = 1;
+    folder.write("KELD.SWP", Joined(HandOffLines(t.program)));
+    folder.write("KELD-SAV.DAT", Joined({slot, "E", "E", "E", "E"}));
+  }
+  // The game state of slot 1 after the run.
+  GameState saved() const {
+    TestProgram t("", 1, 1);
+    t.folder.write("KELD-SAV.DAT", folder.read("KELD-SAV.DAT"));
+    t.program.menuChoice = 1;
+    t.run(LoadSavedGame);
+    return t.program.game;
+  }
+  std::filesystem::path shots() const {
+    const char* where = std::getenv("QM_BATTLE_SHOTS");
+    return where ? std::filesystem::path(where) : folder.path();
+  }
+  GameFolder folder;
+};
+
+GameState StrongHero() {
+  GameState g = test::SampleState();
+  g.progressFlags.fill(0);
+  g.progressFlags[0] = 1;
+  g.valueA = 20, g.valueB = 20, g.valueC = 1, g.valueD = 0, g.wideValue = 220, g.amount = 100;
+  g.mapCode = "B";
+  g.difficulty = 0;
+  return g;
+}
+
+// The keys through a passage: each page typed out whole with one key, and passed with another.
+std::string ThroughPassage() {
+  std::string keys;
+  for (int i = 0; i < 14; ++i) keys += "wait 0.4\nkey Space\n";
+  return keys;
+}
+
+long BonusShown(const std::string& grid) {
+  const std::size_t at = grid.find("Bonus: $");
+  return at == std::string::npos ? -1 : std::stol(grid.substr(at + 8));
+}
+
+TEST(BattleKeyScript, RoamingSetFightFleeingAndTheBonuses) {
+  Corridor c(StrongHero(), 1);
+  std::string keys = "wait 1\n";
+  // Up and down the corridor until beasts come.
+  for (int i = 0; i < 40; ++i) keys += "key Right\nwait 0.1\nkey Left\nwait 0.1\n";
+  keys += "until \"attack\" 5\nwait 0.5\nshot roaming.png\n";
+  for (int i = 0; i < 3; ++i) keys += "key 1\nwait 0.8\n";
+  keys += "until \"Press Enter.\" 10\ngrid roaming.txt\nkey Space\nwait 0.5\n";
+  // The crowls of the first event: fled.
+  keys += "key Left\nkey Left\nkey Left\nkey Left\nkey Left\n";
+  keys += "key Right\nkey Right\nkey Right\nkey Right\nkey Right\n" + ThroughPassage();
+  keys += "until \"attack\" 10\nwait 0.5\nkey 4\nuntil \"Press Enter.\" 10\ngrid fled.txt\n";
+  keys += "key Space\nwait 0.5\n";
+  // The Green Dygorn: a set fight, won.
+  keys += "key Right\nkey Right\n" + ThroughPassage();
+  keys += "until \"attack\" 10\nwait 0.5\nshot battle-en.png\n";
+  for (int i = 0; i < 6; ++i) keys += "key 1\nwait 0.8\n";
+  keys += "until \"Press Enter.\" 10\ngrid set.txt\nkey Space\nwait 0.5\nkey S\n";
+  const test::GameRun run = test::RunModule(c.folder, 'B', keys, 1, c.shots());
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  const std::filesystem::path shots = c.shots();
+  auto grid = [&](const std::string& name) {
+    std::ifstream in(shots / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const long roaming = BonusShown(grid("roaming.txt"));
+  ASSERT_GT(roaming, 0) << grid("roaming.txt");  // red roachas, with this seed
+  EXPECT_NE(grid("fled.txt").find("Wren gets away."), std::string::npos) << grid("fled.txt");
+  EXPECT_EQ(BonusShown(grid("set.txt")), 5000) << grid("set.txt");
+  const GameState after = c.saved();
+  EXPECT_EQ(after.amount, 100 + roaming + 5000);
+  EXPECT_TRUE(BeastMet(after, 11));  // the crowls, though fled
+  EXPECT_TRUE(BeastMet(after, 25));  // the Green Dygorn
+  EXPECT_GE(BeastsMet(after), 2);    // and the roaming beast
+}
+
+TEST(BattleKeyScript, ALostBattleWakesAtTheSavePointWithTheSavedState) {
+  GameState saved = StrongHero();
+  saved.valueA = 2, saved.valueB = 4, saved.valueC = 2, saved.wideValue = 40, saved.amount = 777;
+  GameState weak = saved;
+  weak.valueA = 1, weak.wideValue = 1, weak.amount = 5;
+  Corridor c(weak, 2, ComposeSaveRecord(saved));
+  std::string keys = "wait 1\nkey Right\nkey Right\nkey Right\n" + ThroughPassage();
+  keys += "until \"ataca\" 10\nwait 0.5\nshot battle-es.png\nkey 1\n";
+  keys += "until \"Pulse Enter.\" 10\nkey Space\n";
+  keys +=
+      "until \"Wren despierta\" 10\nwait 0.5\ngrid woken.txt\nshot woken-es.png\nkey Space\nwait "
+      "0.5\n";
+  // Enter saves only on the save point.
+  keys += "key Enter\n";
+  const test::GameRun run = test::RunModule(c.folder, 'B', keys, 1, c.shots());
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  const GameState after = c.saved();
+  EXPECT_EQ(after.amount, 777);
+  EXPECT_EQ(after.valueA, 2);
+  EXPECT_EQ(after.wideValue, MaxEnergyOfLevel(2));
+  EXPECT_TRUE(BeastMet(after, 11));
 }
 
 }  // namespace
