@@ -65,7 +65,7 @@ std::vector<std::string> PageFaults(std::string_view passage, int width, int row
     if (r.size() >= lastRow && r[lastRow - 1].size() >= static_cast<std::size_t>(width))
       faults.push_back("page " + std::to_string(n + 1) + ", row " + std::to_string(rows) + ": " +
                        std::to_string(width) +
-                       " characters before a page break (the page-break mark hides the last)");
+                       " characters before a page break (the page-break mark hides its last)");
   }
   if (pages.size() > 1 && Words(pages.back()) < kFewestLastWords)
     faults.push_back("page " + std::to_string(pages.size()) + ", the last: fewer than " +
