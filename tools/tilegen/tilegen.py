@@ -45,6 +45,14 @@ every place:
   53-54  save-point, sign
   55-56  chest, chest-open
   57-    the set's own tiles
+
+A set keeps its count of tiles (the tileset viewer and the map module read exactly that many),
+so a tile a set's map needs beyond these (a prop laid over another ground, "PROP-on-GROUND"
+with on(); an edge between two grounds; a sign of another kind) takes, with extra() and room(),
+the slot of a tile the set's map has no use for: sets A, B, C, H and I give up pieces of this
+layout that their maps do not draw (unused pool edges, wall ends, variants). Then
+tools/tilegen/dress.py chooses each square's tile for the maps (python3 tools/tilegen/dress.py
+after a set changed), and tools/tilegen/figures.py draws the figures that walk on them.
 """
 import os
 import sys
@@ -521,23 +529,23 @@ def set_b():
     dirt2 = paint.tufts(paint.speckle(6, [(14, 4), (8, 9)], 5), 6, 3, 8, 0)
     water = paint.waves(1, 9, seed=2, deep=3)
     water2 = paint.waves(3, 11, seed=4, count=7)
-    mount = paint.crag_top(6, 14, 0, seed=3)
+    mount = paint.crag_top(8, 7, 0, seed=3)
     skeleton(ts, g,
              ('path', dirt, 'path-ruts', dirt2, 0, None),
              ('water', water, 'water-rapids', water2, 6, 9, None),
-             ('wall', mount, 0, 14, 8, 0,
-              [('wall-vines', paint.put(paint.rock_face(mount, 'ns', 0, 14, 8, 0), SPRITES['fern'], dict(a=2, c=10), None)),
-               ('wall-ledge', paint.put(paint.rock_face(mount, 's', 0, 14, 8, 0), SPRITES['rocks'], dict(a=6, b=14, c=8), 0))]),
+             ('wall', mount, 0, 7, 6, 0,
+              [('wall-vines', paint.put(paint.rock_face(mount, 'ns', 0, 7, 6, 0, rib=14), SPRITES['fern'], dict(a=2, c=10), None)),
+               ('wall-ledge', paint.put(paint.rock_face(mount, 's', 0, 7, 6, 0, rib=14), SPRITES['rocks'], dict(a=6, b=14, c=8), 0))]),
              (6, 14, 0, 8, 7, 14),
              extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 0)),
                                   ('bridge-v', paint.bridge(water, True, 6, 14, 0, 0))],
-             wall_painter=paint.rock_face)
+             wall_painter=lambda *a: paint.rock_face(*a, rib=14))
     common_objects(ts, grass, [10, 2, 8, 0], (14, 15, 15, None), chest='chest-strongbox',
                    chest_roles=dict(i=8, j=7, g=14, h=15))
     ts.add('floor-field', furrows(6, 14, 8, 2))
     ts.add('grass-wheat', crops(6, 6, 14, 3))
     ts.add('grass-wheat-green', crops(6, 2, 10, 4))
-    mroad = paint.speckle(8, [(7, 8), (6, 6), (0, 3)], 7)
+    mroad = paint.speckle(7, [(8, 22), (6, 6), (15, 3)], 7)
     ts.add('floor-mountain', mroad)
     lair = rock_tex(8, 7, 0, 9)
     ts.add('floor-lair', lair)
