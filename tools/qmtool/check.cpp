@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check_pages.h"
 #include "check_spots.h"
 #include "command.h"
 #include "data_files.h"
@@ -249,6 +250,7 @@ class Checker {
         }
       }
     }
+    for (const std::string& f : PageFaults(passage, width, rows, story)) at(f);
   }
 
   void checkScript(int language) {
