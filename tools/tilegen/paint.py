@@ -71,12 +71,11 @@ def tufts(t, seed, count, light, dark):
     return t
 
 
-def voronoi(seed, count, cell, edge, shade=None, jitter=0):
-    """Cells of colour cell split by lines of colour edge; shade colours the pixels next to an edge
-    on the lower right side, which reads as rounded stones lit from the top left."""
+def cell_gaps(seed, count):
+    """For each pixel, how much nearer it lies to the nearest of count points on the torus than
+    to the next nearest (squared distances): small along the borders between their cells."""
     pts = points(seed, count)
-    t = blank(cell)
-    dist = [[0] * N for _ in range(N)]
+    gaps = [[0] * N for _ in range(N)]
     for y in range(N):
         for x in range(N):
             ds = []
@@ -85,7 +84,15 @@ def voronoi(seed, count, cell, edge, shade=None, jitter=0):
                 dy = min(abs(y - py), N - abs(y - py))
                 ds.append(dx * dx + dy * dy)
             ds.sort()
-            dist[y][x] = ds[1] - ds[0]
+            gaps[y][x] = ds[1] - ds[0]
+    return gaps
+
+
+def voronoi(seed, count, cell, edge, shade=None, jitter=0):
+    """Cells of colour cell split by lines of colour edge; shade colours the pixels next to an edge
+    on the lower right side, which reads as rounded stones lit from the top left."""
+    t = blank(cell)
+    dist = cell_gaps(seed, count)
     for y in range(N):
         for x in range(N):
             d = dist[y][x]
@@ -420,18 +427,8 @@ def crag_top(base, light, dark, seed=1):
     """The top of a mass of rock: a few big slabs split by dark clefts; the lip of a slab on the
     lower right of a cleft catches the light, the other lip is in shadow, and the slabs are
     pitted."""
-    pts = points(seed, 6)
     t = blank(base)
-    gaps = [[0] * N for _ in range(N)]
-    for y in range(N):
-        for x in range(N):
-            ds = []
-            for (px, py) in pts:
-                dx = min(abs(x - px), N - abs(x - px))
-                dy = min(abs(y - py), N - abs(y - py))
-                ds.append(dx * dx + dy * dy)
-            ds.sort()
-            gaps[y][x] = ds[1] - ds[0]
+    gaps = cell_gaps(seed, 6)
     for y in range(N):
         for x in range(N):
             g = gaps[y][x]

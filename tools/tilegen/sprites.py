@@ -1708,6 +1708,13 @@ SPRITES['book'] = """
 
 # ---------------------------------------------------------------- the sets' own chests
 
+
+def opened(name, lid):
+    """The chest drawn as name with its lid thrown back: the seven top rows of lid over the
+    closed chest's lower rows."""
+    return lid.strip('\n') + '\n' + '\n'.join(SPRITES[name].strip('\n').split('\n')[7:])
+
+
 # A domed chest with iron straps and a gold lock.
 SPRITES['chest-domed'] = """
 ................
@@ -1728,7 +1735,7 @@ SPRITES['chest-domed'] = """
 ................
 """
 
-SPRITES['chest-domed-open'] = """
+SPRITES['chest-domed-open'] = opened('chest-domed', """
 ................
 ....ffffffff....
 ...fdeeiieedf...
@@ -1736,16 +1743,7 @@ SPRITES['chest-domed-open'] = """
 ..ffffffffffff..
 ..f0g0hg0gh00f..
 ..fghghhgghggf..
-..fddddiiddddf..
-..fddddiiddddf..
-..fdeddiiddedf..
-..fddddiiddddf..
-..fiiiiiiiiiif..
-..ffffffffffff..
-................
-................
-................
-"""
+""")
 
 # An iron strongbox: riveted plates, a hasp and a heavy padlock.
 SPRITES['chest-strongbox'] = """
@@ -1767,7 +1765,7 @@ SPRITES['chest-strongbox'] = """
 ................
 """
 
-SPRITES['chest-strongbox-open'] = """
+SPRITES['chest-strongbox-open'] = opened('chest-strongbox', """
 ................
 ..ffffffffffff..
 ..fjjjjjjjjjjf..
@@ -1775,16 +1773,7 @@ SPRITES['chest-strongbox-open'] = """
 ..ffffffffffff..
 ..f0g0hg0gh00f..
 ..fghghhgghggf..
-..ffffffffffff..
-..fiiiiiiiiiif..
-..fijiiiiiijif..
-..fiiiiigggiif..
-..fijiiiiiijif..
-..fiiiiiiiiiif..
-..ffffffffffff..
-................
-................
-"""
+""")
 
 # A chest cut from ice: a slanted lid, facets, a frosted clasp.
 SPRITES['chest-ice'] = """
@@ -1806,7 +1795,7 @@ SPRITES['chest-ice'] = """
 ................
 """
 
-SPRITES['chest-ice-open'] = """
+SPRITES['chest-ice-open'] = opened('chest-ice', """
 .....ffffff.....
 ...ffbbbbbbff...
 ..fbbaabbaabbf..
@@ -1814,16 +1803,7 @@ SPRITES['chest-ice-open'] = """
 ..ffffffffffff..
 ..f0g0hg0gh00f..
 ..fghghhgghggf..
-..ffffffffffff..
-..fabacabacaff..
-..facabacabacf..
-..fabacabacabf..
-..facabacabacf..
-..faaaaaaaaaaf..
-..ffffffffffff..
-................
-................
-"""
+""")
 
 # An old trunk: warped boards, one broken strap, a rusted lock.
 SPRITES['chest-trunk'] = """
@@ -1845,7 +1825,7 @@ SPRITES['chest-trunk'] = """
 ................
 """
 
-SPRITES['chest-trunk-open'] = """
+SPRITES['chest-trunk-open'] = opened('chest-trunk', """
 ................
 ..ffffffffffff..
 ..fdedddedddef..
@@ -1853,16 +1833,7 @@ SPRITES['chest-trunk-open'] = """
 ..ffffffffffff..
 ..f0g0hg0gh00f..
 ..fghghhgghggf..
-..ffffffffffff..
-..fddeddjddedf..
-..fddddfjfdddf..
-..fidddddddddf..
-..fiddeddddedf..
-..fidddddddddf..
-..ffffffffffff..
-................
-................
-"""
+""")
 
 # A dead broad-crowned tree: a black trunk and bare branches, not a leaf on it.
 SPRITES['tree-bare-crown'] = """
