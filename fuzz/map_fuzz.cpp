@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = data[0] & 1 ? "DATA/STORY.IDX" : "DATA/M.MAP";
   qm::fuzz::Put(file, qm::fuzz::Bytes(data + 1, size - 1));
   qm::fuzz::Run("", [](qm::Program& p) {
-    qm::ReadStoryIndex(p, 'M');
-    qm::ReadMap(p, 'M');
+    const qm::Story story = qm::Story::Read(p);
+    qm::ReadMap(p, 'M', story, qm::ReadSprites(p));
   });
   qm::fuzz::Restore(file);
   return 0;

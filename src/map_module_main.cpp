@@ -1,7 +1,10 @@
-// The stand-in map module. One executable stands for every map: it is started under the names
-// "MAP-A.PBC" to "MAP-O.PBC" and knows its map from the name it was started by.
+// The map module. One executable stands for every map: it is started under the names
+// "MAP-A.PBC" to "MAP-O.PBC" and knows the map it begins on from the name it was started by.
+// --cheats (its own option, before the shared ones) opens the travel and extras keys.
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "host_main.h"
 #include "module/map_module.h"
@@ -14,7 +17,17 @@ int main(int argc, char** argv) {
     std::cerr << name << ": a map module is started by one of the names MAP-A.PBC to MAP-O.PBC\n";
     return 2;
   }
-  return qm::HostMain(argc, argv, name, [code](qm::Host& host, const qm::RunOptions& options) {
-    return qm::RunMapModule(host, options, code);
-  });
+  qm::ModuleOptions module;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--cheats") == 0)
+      module.cheats = true;
+    else
+      args.push_back(argv[i]);
+  }
+  args.push_back(nullptr);
+  return qm::HostMain(static_cast<int>(args.size()) - 1, args.data(), name,
+                      [code, module](qm::Host& host, const qm::RunOptions& options) {
+                        return qm::RunMapModule(host, options, code, module);
+                      });
 }

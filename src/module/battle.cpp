@@ -114,54 +114,40 @@ int HeroStrike(const Hero& h) {
 
 // clang-format off
 const std::vector<EventFight>& EventFights() {
-  using K = FightKind;
   static const std::vector<EventFight> fights{
-    {'M', "roachas", {1, 1, 1}, K::Story, false},
-    {'M', "polterghost", {6}, K::Story, false},
-    {'M', "vampbats", {4, 4, 4}, K::Story, false},
-    {'B', "crowls", {11, 11, 11}, K::Story, false},
-    {'B', "red roachas", {2, 2, 2}, K::Story, false},
-    {'B', "Green Dygorn", {25}, K::Set, false},
-    {'C', "clawsaurs", {14, 14, 14}, K::Story, false},
-    {'C', "icebats", {5, 5, 5}, K::Story, false},
-    {'C', "ice kreets", {17, 17}, K::Story, false},
-    {'D', "red roachas", {3, 3, 3}, K::Story, false},
-    {'D', "yoks", {9, 9}, K::Story, false},
-    {'E', "ratagors", {10, 10}, K::Story, false},
-    {'E', "polterghosts", {6, 6}, K::Story, false},
-    {'E', "grimogre beaten", {8}, K::Story, true},
-    {'F', "ambush", {13, 13, 13}, K::Story, false},
-    {'F', "toaggers", {12, 12, 12}, K::Story, false},
-    {'F', "well toagger", {12}, K::Story, true},
-    {'G', "fire kreets", {18, 18}, K::Story, false},
-    {'G', "crowls", {11, 11, 11}, K::Story, false},
-    {'G', "boss", {26}, K::Set, false},
-    {'H', "ratagors", {10, 10}, K::Story, false},
-    {'H', "nightmare", {27}, K::Story, false},
-    {'H', "darklings", {21, 21, 21}, K::Story, false},
-    {'I', "crowls", {11, 11, 11}, K::Story, false},
-    {'I', "vampbats", {4, 4, 4}, K::Story, false},
-    {'J', "red roachas", {2, 2, 2}, K::Story, false},
-    {'J', "yoks", {9, 9}, K::Story, false},
-    {'J', "vampbats", {4, 4, 4}, K::Story, false},
-    {'K', "elec kreets", {19, 19}, K::Story, false},
-    {'K', "eleklings", {22, 22}, K::Story, false},
-    {'K', "electrosaur", {16}, K::Story, false},
-    {'L', "polterghosts", {6, 6}, K::Story, false},
-    {'L', "emberghosts", {7, 7, 7}, K::Story, false},
-    {'N', "darkklaws", {24, 24}, K::Story, false},
-    {'N', "darkklaw ambush", {24, 24, 24}, K::Story, false},
-    {'N', "Klawkill", {23}, K::Set, false},
-    {'A', "dark kreets", {20, 20}, K::Story, false},
-    {'A', "darklings", {21, 21, 21}, K::Story, false},
-    {'A', "nightmare", {27}, K::Story, false},
-    {'A', "Shadow of Fear", {28}, K::Set, false},
-    {'O', "fire kreets", {18, 18}, K::Story, false},
-    {'O', "lavasaurs", {15, 15}, K::Story, false},
-    {'O', "emberghosts", {7, 7, 7}, K::Story, false},
-    {'O', "great lavasaur", {15}, K::Story, false},
-    {'O', "guardians of the fire", {7, 7, 7}, K::Story, false},
-    {'O', "the dragon lands", {29}, K::Set, false},
+    {'M', "roachas", {1, 1, 1}},
+    {'M', "vampbats", {4, 4, 4}},
+    {'B', "crowls", {11, 11, 11}},
+    {'B', "red roachas", {2, 2, 2}},
+    {'C', "clawsaurs", {14, 14, 14}},
+    {'C', "icebats", {5, 5, 5}},
+    {'C', "ice kreets", {17, 17}},
+    {'D', "red roachas", {3, 3, 3}},
+    {'D', "yoks", {9, 9}},
+    {'E', "ratagors", {10, 10}},
+    {'E', "polterghosts", {6, 6}},
+    {'F', "ambush", {13, 13, 13}},
+    {'F', "toaggers", {12, 12, 12}},
+    {'G', "fire kreets", {18, 18}},
+    {'G', "crowls", {11, 11, 11}},
+    {'H', "ratagors", {10, 10}},
+    {'H', "darklings", {21, 21, 21}},
+    {'I', "crowls", {11, 11, 11}},
+    {'I', "vampbats", {4, 4, 4}},
+    {'J', "red roachas", {2, 2, 2}},
+    {'J', "yoks", {9, 9}},
+    {'J', "vampbats", {4, 4, 4}},
+    {'K', "elec kreets", {19, 19}},
+    {'K', "eleklings", {22, 22}},
+    {'L', "polterghosts", {6, 6}},
+    {'L', "emberghosts", {7, 7, 7}},
+    {'N', "darkklaws", {24, 24}},
+    {'N', "darkklaw ambush", {24, 24, 24}},
+    {'A', "dark kreets", {20, 20}},
+    {'A', "darklings", {21, 21, 21}},
+    {'O', "fire kreets", {18, 18}},
+    {'O', "lavasaurs", {15, 15}},
+    {'O', "emberghosts", {7, 7, 7}},
   };
   return fights;
 }
@@ -177,10 +163,14 @@ const std::vector<PlaceBeasts>& RoutePlaces() {
 }
 // clang-format on
 
-const EventFight* FightOfEvent(char map, std::string_view who) {
+std::vector<int> BeastsOfFight(char map, std::string_view who, int beast) {
   for (const EventFight& f : EventFights())
-    if (f.map == map && f.who == who) return &f;
-  return nullptr;
+    if (f.map == map && f.who == who && f.beasts.front() == beast) return f.beasts;
+  return {beast};
+}
+
+bool IsSetFight(int beast) {
+  return beast == 23 || beast == 25 || beast == 26 || beast == 28 || beast == 29;
 }
 
 const PlaceBeasts* PlaceOf(char map) {
@@ -281,12 +271,12 @@ std::vector<BattleRounds::Line> BattleRounds::playWith(Choice choice,
 
 void MarkBeastMet(GameState& g, int beast) {
   if (beast >= 1 && beast <= kEnemyCount)
-    g.progressFlags[static_cast<std::size_t>(kFirstBeastFlag - 2 + beast)] = 1;
+    g.progressFlags[static_cast<std::size_t>(kFirstMetFlag - 2 + beast)] = 1;
 }
 
 bool BeastMet(const GameState& g, int beast) {
   return beast >= 1 && beast <= kEnemyCount &&
-         g.progressFlags[static_cast<std::size_t>(kFirstBeastFlag - 2 + beast)] != 0;
+         g.progressFlags[static_cast<std::size_t>(kFirstMetFlag - 2 + beast)] != 0;
 }
 
 int BeastsMet(const GameState& g) {
@@ -547,20 +537,10 @@ BattleResult Fight(Program& p, const std::vector<int>& beasts, FightKind kind,
   return result;
 }
 
-std::optional<BattleEnd> Encounters::event(Program& p, char map, std::string_view who,
-                                           bool before) {
-  const EventFight* fight = FightOfEvent(map, who);
-  if (fight == nullptr || fight->beforePassage != before) return std::nullopt;
+BattleEnd Encounters::afterPassage(Program& p, char map, std::string_view who, int beast) {
   roaming_.reset();
-  return Fight(p, fight->beasts, fight->kind, entry_).end;
-}
-
-std::optional<BattleEnd> Encounters::beforeEvent(Program& p, char map, std::string_view who) {
-  return event(p, map, who, true);
-}
-
-std::optional<BattleEnd> Encounters::afterEvent(Program& p, char map, std::string_view who) {
-  return event(p, map, who, false);
+  const FightKind kind = IsSetFight(beast) ? FightKind::Set : FightKind::Story;
+  return Fight(p, BeastsOfFight(map, who, beast), kind, entry_).end;
 }
 
 std::optional<BattleEnd> Encounters::afterStep(Program& p, char map) {

@@ -27,7 +27,7 @@ inline constexpr int kHighestLevel = 20;
 inline constexpr int kMostDraughts = 10;
 inline constexpr int kWeaponPerSetFight = 3;
 inline constexpr int kHighestWeapon = 20;
-inline constexpr int kFirstBeastFlag = 291;  // flag of beast 1, counted from 1
+inline constexpr int kFirstMetFlag = 291;  // flag of beast 1, counted from 1
 inline constexpr int kHardDifficulty = 1;
 
 constexpr int MaxEnergyOfLevel(int level) {
@@ -40,7 +40,7 @@ static_assert(MaxEnergyOfLevel(1) == 30, "a new game's energy (30) is a full lev
 static_assert(MaxEnergyOfLevel(kHighestLevel) <= 241, "the energy fits wideValue's range");
 static_assert(ExperienceForLevel(kHighestLevel) <= 99, "the experience fits valueD's range");
 static_assert(4 + 5 * kWeaponPerSetFight <= kHighestWeapon, "five set fights fit valueB");
-static_assert(kFirstBeastFlag + kEnemyCount - 1 == 319, "flags 291-319 are the beasts'");
+static_assert(kFirstMetFlag + kEnemyCount - 1 == 319, "flags 291-319 are the beasts'");
 
 struct Hero {
   int level, experience, energy, maxEnergy, weapon, draughts;
@@ -69,17 +69,20 @@ int HeroStrike(const Hero& h);
 enum class FightKind { Roaming, Story, Set };
 enum class BattleEnd { Won, Fled, Lost };
 
-// The beasts a battle event of the story index brings: map code and the event's WHO.
+// The beasts a battle of the story brings: the story index marks the passage after which a
+// fight with a beast of the bestiary starts; this table gives the pack the passage names (its
+// map and WHO). A passage it does not list brings the marked beast alone.
 struct EventFight {
   char map;
   std::string_view who;
   std::vector<int> beasts;
-  FightKind kind;
-  bool beforePassage;  // the passage tells the fight's end: it is fought before it is shown
 };
 const std::vector<EventFight>& EventFights();
-// The fight of an event, or nothing when the event is no battle.
-const EventFight* FightOfEvent(char map, std::string_view who);
+// The beasts of the fight after a passage of map `map` with that WHO, marked with `beast`.
+std::vector<int> BeastsOfFight(char map, std::string_view who, int beast);
+// The five set fights: the Green Dygorn, the Red Dygorn, the Klawkill, the Shadow of Fear and
+// the Shadow Dragon.
+bool IsSetFight(int beast);
 
 // Each place of the route, in route order: the beasts that roam it and the hero's level
 // expected on arriving there.
@@ -176,21 +179,20 @@ class RoamingBeasts {
   int steps_ = 0;
 };
 // What the walk asks of the battles: the fights of the story's battle events and of the beasts
-// that roam. Each returns how the fight ended, or nothing when there was none. After a lost
-// battle the state is the last save's, and the hero is to be put at the save point of its map.
+// that roam. Each returns how the fight ended (nothing when there was none). After a lost battle
+// the state is the last save's, and the hero is to be put at the save point of its map; the
+// screen is in the graphics mode after any fight, for the walk to draw again.
 class Encounters {
  public:
   explicit Encounters(const GameState& entryState) : entry_(entryState) {}
-  // A battle event's passage is about to be shown / has been shown.
-  std::optional<BattleEnd> beforeEvent(Program& p, char map, std::string_view who);
-  std::optional<BattleEnd> afterEvent(Program& p, char map, std::string_view who);
+  // The fight marked after a passage (beast of the bestiary, 1-29) of map `map` with that WHO.
+  BattleEnd afterPassage(Program& p, char map, std::string_view who, int beast);
   // The hero took a step in the place.
   std::optional<BattleEnd> afterStep(Program& p, char map);
   // The state a lost battle falls back to when the slot holds no save.
   const GameState& entryState() const { return entry_; }
 
  private:
-  std::optional<BattleEnd> event(Program& p, char map, std::string_view who, bool before);
   GameState entry_;
   RoamingBeasts roaming_;
 };

@@ -1,10 +1,8 @@
 #include "module/map_module.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "game/helpers.h"
@@ -13,16 +11,18 @@
 #include "module/map_file.h"
 #include "module/map_view.h"
 #include "module/sprites.h"
+#include "module/story.h"
 #include "platform/chain.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/music.h"
 #include "saves/hand_off_file.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
+#include "sound/cues.h"
+#include "viewers/pictures.h"
 #include "viewers/script_display.h"
 #include "viewers/tileset_viewer.h"
 
@@ -34,28 +34,69 @@ constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
 constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
 
+// The module's sounds, from the 37 cues (docs/design.md lists why each). Those heard while
+// walking keep the keys typed meanwhile.
+constexpr int kCueSaved = 21;     // a save
+constexpr int kCueWayOpen = 10;   // a turning point: the way on is open
+constexpr int kCueNib = 8;        // a nib taken
+constexpr int kCueClosed = 22;    // a closed sign or way
+constexpr int kCueTravel = 24;    // walking on to another place
+constexpr int kCueExtra = 29;     // an extra earned
+constexpr int kCueEnding = 15;    // the closing screen
+constexpr int kCueHardMode = 28;  // hard mode begins
+
+// The secret of the first border, read before the last words when the tale ends in hard mode.
+constexpr int kSecretPassage = 516;
+// The closing screen's illustration: dawn over Roud, the new map.
+constexpr int kClosingPicture = 42;
+constexpr std::int16_t kHardMode = 1;
+
+// The tallies (docs/design.md): nibs held, places visited, saves made, extras earned, endings.
+enum Tally : std::size_t { kNibsTally, kPlacesTally, kSavesTally, kExtrasTally, kEndingsTally };
+
 int SetFlags(const GameState& g) {
   return static_cast<int>(std::count(g.progressFlags.begin(), g.progressFlags.end(), 1));
 }
 
-// The map, the people on it, the hero and the status rows.
-class MapWalk {
- public:
-  MapWalk(Program& p, char code)
-      : p_(p),
-        code_(code),
-        map_(ReadMap(p, code)),
-        sprites_(ReadSprites(p)),
-        view_(p, map_, sprites_, [this](int c, int r) { return figureAt(c, r); }),
-        encounters_(p.game) {
-    column_ = map_.startColumn;
-    row_ = map_.startRow;
-  }
+bool Flag(const GameState& g, int n) {
+  return g.progressFlags[static_cast<std::size_t>(n - 1)] == 1;
+}
+void SetFlag(GameState& g, int n) {
+  g.progressFlags[static_cast<std::size_t>(n - 1)] = 1;
+}
 
-  [[noreturn]] void run() {
-    draw();
+// The extras earned by deeds: which code, what opens it, and how the player is told.
+struct Extra {
+  std::size_t code;  // in kUnlockCodeValues
+  std::string_view english, spanish;
+};
+constexpr Extra kSoundTestExtra{0, "SOUND TEST", "PRUEBA DE SONIDO"};
+constexpr Extra kScriptViewerExtra{1, "SCRIPT VIEWER", "VISOR DE GUION"};
+constexpr Extra kTilesetViewerExtra{2, "TILESET VIEWER", "VISOR DE TILES"};
+constexpr Extra kGraphicViewerExtra{3, "GRAPHIC VIEWER", "VISOR DE GRAFICOS"};
+constexpr Extra kBestiaryExtra{4, "BESTIARY", "BESTIARIO"};
+
+static_assert(kFirstMetFlag == kFirstBeastFlag, "the battles keep the beasts met in these flags");
+
+// The whole land, one place's map at a time, the hero and the status rows.
+class Journey {
+ public:
+  Journey(Program& p, const ModuleOptions& options)
+      : p_(p),
+        options_(options),
+        story_(Story::Read(p)),
+        sprites_(ReadSprites(p)),
+        encounters_(p.game) {}
+
+  [[noreturn]] void run(char code) {
+    GameState& g = p_.game;
+    if (Flag(g, kFinishedFlag)) offerHardMode();
+    const bool fresh =
+        std::all_of(g.progressFlags.begin() + kBegunFlag, g.progressFlags.begin() + kLastStoryFlag,
+                    [](std::int16_t f) { return f == 0; });
+    enter(code, std::nullopt, fresh ? Where::Start : Where::Save);
     for (;;) {
-      const std::string key = UpperCase(PollKeyWalking(p_, view_));
+      const std::string key = UpperCase(PollKeyWalking(p_, *view_));
       if (key.empty()) continue;
       if (key == kKeyUp)
         step(0, -1);
@@ -67,33 +108,66 @@ class MapWalk {
         step(1, 0);
       else if (key == kKeyEnter)
         act();
-      else if (key == "\t") {
-        view_.showWholeMap(TilesetPlaceName(p_, map_.tileset));
-        draw();
-      } else if (key == kKeyEscape)
-        ChainTo(p_, kFrontEndName);
+      else if (key == "\t")
+        wholeMap();
+      else if (key == kKeyEscape)
+        askToLeave();
       else if (key == "S")
         save();
-      else if (key == "U")
-        unlock();
-      else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'O')
-        travel(key[0]);
+      else if (options_.cheats && key == "U")
+        unlockAll();
+      else if (options_.cheats && key.size() == 1 && key[0] >= 'A' && key[0] <= 'O')
+        enter(key[0], std::nullopt, Where::Start);
     }
   }
 
  private:
-  MapCell& cell(int c, int r) {
-    return map_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  enum class Where { Start, Save, Home };
+
+  // Loads a map and puts the hero on it: at the door from the map left, or at a named place.
+  // The new map is drawn over the old one, with no blank screen between.
+  void enter(char code, std::optional<char> from, Where where) {
+    const int oldColumn = column_, oldRow = row_;
+    map_ = ReadMap(p_, code, story_, sprites_);
+    view_.emplace(p_, map_, sprites_, [this](int c, int r) { return figureAt(c, r); });
+    p_.game.mapCode = std::string(1, code);
+    if (from) {
+      std::tie(column_, row_) =
+          EntryFrom(map_, *from, oldColumn, oldRow, facing_.first, facing_.second);
+    } else if (where == Where::Save) {
+      column_ = map_.saveColumn;
+      row_ = map_.saveRow;
+    } else if (where == Where::Home && map_.homeColumn >= 0) {
+      column_ = map_.homeColumn;
+      row_ = map_.homeRow;
+    } else {
+      column_ = map_.startColumn;
+      row_ = map_.startRow;
+    }
+    message_.clear();
+    draw();
+    arrive();
   }
 
-  int figureAt(int c, int r) {
+  MapCell const& cell(int c, int r) const { return map_.at(c, r); }
+
+  bool present(int spotIndex) const {
+    return std::find(present_.begin(), present_.end(), spotIndex) != present_.end();
+  }
+
+  // The figure of the person standing at a cell, or -1.
+  int figureAt(int c, int r) const {
     const MapCell& here = cell(c, r);
-    return here.spot == SpotKind::Person ? PersonSprite(sprites_, here.passage) : -1;
+    if (here.spot != SpotKind::Person || !present(here.spotIndex)) return -1;
+    return map_.spots[static_cast<std::size_t>(here.spotIndex)].figure;
   }
 
+  // The place: drawing it is the one thing every view of it goes through.
   void draw() {
-    SetHiResMode(p_);
-    view_.draw(column_, row_);
+    if (!screenSet_) SetHiResMode(p_);
+    screenSet_ = true;
+    present_ = PeoplePresent(map_, story_, p_.game);
+    view_->draw(column_, row_);
     status();
   }
 
@@ -102,109 +176,297 @@ class MapWalk {
     line += Say(p_, "   FILE ", "   ARCHIVO ") + IntToStr(p_.menuChoice);
     line += "   " + IntToStr(SetFlags(p_.game) * 100 / 320) + " %";
     line += "   $" + IntToStr(std::lround(p_.game.amount));
-    if (p_.game.difficulty == 1) line += Say(p_, "   (Hard)", "   (Difícil)");
+    if (p_.game.difficulty == kHardMode) line += Say(p_, "   (Hard)", "   (Difícil)");
     line += "   " + HeroStatus(p_);
+    if (line.size() > 80) line.erase(80);
     SetColor(p_, 14);
     Locate(p_, kStatusRow, 1);
     PrintText(p_, line + std::string(line.size() < 80 ? 80 - line.size() : 0, ' '));
-    SetColor(p_, 7);
     Locate(p_, kHelpRow, 1);
-    PrintText(
-        p_,
-        Say(p_, "Arrows walk  Enter talks, reads, saves  A-O travel  S save  U extras  Esc menu",
-            "Flechas: andar  Enter: hablar, leer, guardar  A-O: viajar  S: guardar  Esc: menú"));
+    std::string help = message_;
+    SetColor(p_, message_.empty() ? 7 : 15);
+    if (help.empty())
+      help =
+          Say(p_, "Arrows walk  Enter talks, reads, saves at the book  Tab map  S save  Esc menu",
+              "Flechas: andar  Enter: hablar, leer, guardar en el libro  Tab: mapa  "
+              "S: guardar  Esc: menú");
+    PrintText(p_, help + std::string(help.size() < 79 ? 79 - help.size() : 0, ' '));
+    SetColor(p_, 7);
+  }
+
+  void tell(const std::string& message, int cue) {
+    message_ = message;
+    status();
+    if (cue) PlayCue(p_, cue);
   }
 
   void step(int dc, int dr) {
+    facing_ = {dc, dr};
     const int c = column_ + dc, r = row_ + dr;
     if (c < 0 || r < 0 || c >= kMapColumns || r >= kMapRows) return;
-    MapCell& target = cell(c, r);
-    if (!target.walkable) return;
+    const MapCell& target = cell(c, r);
+    if (target.spot == SpotKind::Exit) {
+      if (!story_.wayOpen(p_.game, map_.code, target.exitTo))
+        return tell(Say(p_, "The way on is not open yet.", "El camino aún no está abierto."),
+                    kCueClosed);
+      PlayCue(p_, kCueTravel);
+      column_ = c;
+      row_ = r;
+      return enter(target.exitTo, map_.code, Where::Start);
+    }
+    if (!Walkable(map_, present_, c, r)) return;
     const int oldColumn = column_, oldRow = row_;
     column_ = c;
     row_ = r;
-    view_.heroMoved(oldColumn, oldRow, c, r);
-    if (target.spot == SpotKind::Exit) travel(target.exitTo);
-    if (target.spot == SpotKind::Event && target.passage > 0 && !seen_.count({c, r})) {
-      seen_.insert({c, r});
-      if (!fought(encounters_.beforeEvent(p_, code_, target.who))) return seen_.clear();
-      read(target);
-      if (!fought(encounters_.afterEvent(p_, code_, target.who))) seen_.clear();
-      return;
+    view_->heroMoved(oldColumn, oldRow, c, r);
+    if (!message_.empty()) {
+      message_.clear();
+      status();
     }
-    fought(encounters_.afterStep(p_, code_));
+    const bool event = target.spot == SpotKind::Event;
+    arrive();
+    if (!event)
+      if (const std::optional<BattleEnd> end = encounters_.afterStep(p_, map_.code))
+        afterFight(*end);
   }
 
-  // After a fight (if there was one): the map again, and after a lost battle the hero at the
-  // save point of the saved game's place. False when the battle was lost.
-  bool fought(std::optional<BattleEnd> end) {
-    if (!end) return true;
-    if (*end == BattleEnd::Lost) {
-      const char saved = p_.game.mapCode.empty() ? code_ : p_.game.mapCode[0];
-      if (saved != code_) travel(saved);
-      for (int r = 0; r < kMapRows; ++r)
-        for (int c = 0; c < kMapColumns; ++c)
-          if (cell(c, r).spot == SpotKind::Save) column_ = c, row_ = r;
-    }
-    draw();
-    return *end != BattleEnd::Lost;
+  // The fight marked after a passage. False when it was lost: the hero then stands at the save
+  // point with the last save's state, and what followed the passage does not happen.
+  bool fight(const StoryEntry& e) {
+    return afterFight(encounters_.afterPassage(p_, map_.code, e.who, e.fight));
   }
 
-  // Types a spot's passage, and the passages that follow it there, with the script display over
-  // the top of the map, then draws the map again.
-  void read(const MapCell& spot) {
-    ShowTalk(p_, spot.passage);
-    for (int next : spot.then) ShowTalk(p_, next);
+  bool afterFight(BattleEnd end) {
+    screenSet_ = false;
+    if (end == BattleEnd::Lost) {
+      const char saved = p_.game.mapCode.empty() ? map_.code : p_.game.mapCode[0];
+      enter(saved, std::nullopt, Where::Save);
+      return false;
+    }
     draw();
+    return true;
+  }
+
+  void wholeMap() {
+    view_->showWholeMap(TilesetPlaceName(p_, map_.tileset));
+    draw();
+  }
+
+  // An open event under the hero happens.
+  void arrive() {
+    const MapCell& here = cell(column_, row_);
+    if (here.spot != SpotKind::Event) return;
+    const MapSpot& s = map_.spots[static_cast<std::size_t>(here.spotIndex)];
+    if (story_.isOpen(p_.game, s.passage)) readOpen(s.passage);
   }
 
   void act() {
-    if (cell(column_, row_).spot == SpotKind::Save) save();
-    if (cell(column_, row_).spot == SpotKind::Event && cell(column_, row_).passage > 0)
-      return read(cell(column_, row_));
-    for (auto [dc, dr] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
-      const int c = column_ + dc, r = row_ + dr;
-      if (c < 0 || r < 0 || c >= kMapColumns || r >= kMapRows) continue;
+    if (cell(column_, row_).spot == SpotKind::Save) {
+      RestHero(p_.game);
+      return save();
+    }
+    // What the hero faces, or else the one thing beside her.
+    std::optional<int> faced;
+    const auto [fc, fr] = std::pair{column_ + facing_.first, row_ + facing_.second};
+    auto readable = [&](int c, int r) -> std::optional<int> {
+      if (c < 0 || r < 0 || c >= kMapColumns || r >= kMapRows) return std::nullopt;
       const MapCell& next = cell(c, r);
-      if ((next.spot == SpotKind::Person || next.spot == SpotKind::Sign) && next.passage > 0)
-        return read(next);
+      if (next.spot == SpotKind::Sign || (next.spot == SpotKind::Person && present(next.spotIndex)))
+        return next.spotIndex;
+      return std::nullopt;
+    };
+    faced = readable(fc, fr);
+    if (!faced) {
+      int found = 0;
+      for (auto [dc, dr] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}})
+        if (const auto s = readable(column_ + dc, row_ + dr)) {
+          faced = s;
+          ++found;
+        }
+      if (found != 1) return;
+    }
+    const MapSpot& s = map_.spots[static_cast<std::size_t>(*faced)];
+    if (story_.isOpen(p_.game, s.passage)) return readOpen(s.passage);
+    if (story_.isRead(p_.game, s.passage)) {
+      // People and signs say their passage again.
+      ShowTalk(p_, s.passage);
+      return draw();
+    }
+    tell(Say(p_, "Not yet: there is something to do first.",
+             "Todavía no: antes hay algo que hacer."),
+         kCueClosed);
+  }
+
+  // Reads an open passage and what follows it at its spot, and what it opens.
+  void readOpen(int passage) {
+    const StoryEntry& e = *story_.entry(passage);
+    GameState& g = p_.game;
+    if (e.ends && g.difficulty == kHardMode) ShowTalk(p_, kSecretPassage);
+    ShowTalk(p_, passage);
+    if (e.fight && !fight(e)) return;
+    for (int f : e.follows) {
+      const StoryEntry& then = story_.entries()[static_cast<std::size_t>(f)];
+      ShowTalk(p_, then.passage);
+      if (then.fight && !fight(then)) return;
+    }
+    story_.markRead(g, passage);
+    g.tallies[kNibsTally] = static_cast<std::int16_t>(story_.nibsHeld(g));
+    int visited = 0;
+    for (char place : kRoute) visited += story_.placeVisited(g, place) ? 1 : 0;
+    g.tallies[kPlacesTally] = static_cast<std::int16_t>(visited);
+    draw();
+    if (e.nib)
+      tell(Say(p_, "A nib of the Quill: ", "Una plumilla de la Pluma: ") +
+               IntToStr(story_.nibsHeld(g)) + Say(p_, " of 7.", " de 7."),
+           kCueNib);
+    if (e.opens) tell(Say(p_, "The way on is open.", "El camino sigue abierto."), kCueWayOpen);
+    earnExtras();
+    if (e.ends) ending();
+    if (const StoryChain* home = story_.chainStartedBy(passage))
+      enter(home->map, std::nullopt, Where::Home);
+  }
+
+  // The extras the deeds done so far have earned, each told to the player as it opens.
+  void earnExtras() {
+    const GameState& g = p_.game;
+    bool visitedAll = true;
+    for (char place : kRoute) visitedAll = visitedAll && story_.placeVisited(g, place);
+    if (visitedAll) earn(kTilesetViewerExtra);
+    if (story_.nibsHeld(g) == kNibCount) earn(kSoundTestExtra);
+    bool metAll = true;
+    for (int f = kFirstBeastFlag; f < kFinishedFlag; ++f) metAll = metAll && Flag(g, f);
+    if (metAll) earn(kBestiaryExtra);
+  }
+
+  std::vector<std::string> unlockFile() {
+    std::vector<std::string> lines;
+    if (!FileSize(p_, kUnlockFileName)) return lines;
+    OpenForInput(p_, kUnlockFileName, kFileNumber);
+    while (!AtEnd(p_, kFileNumber)) lines.push_back(ReadLine(p_, kFileNumber));
+    Close(p_, kFileNumber);
+    return lines;
+  }
+
+  void writeUnlockFile(const std::vector<std::string>& lines) {
+    OpenForOutput(p_, kUnlockFileName, kFileNumber);
+    for (const std::string& line : lines) WriteLine(p_, kFileNumber, line);
+    Close(p_, kFileNumber);
+  }
+
+  void earn(const Extra& extra) {
+    const std::string code(kUnlockCodeValues[extra.code]);
+    std::vector<std::string> lines = unlockFile();
+    for (const std::string& line : lines)
+      if (line.find(code) != std::string::npos) return;
+    lines.push_back(code);
+    writeUnlockFile(lines);
+    p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(
+        std::min<std::size_t>(p_.game.tallies[kExtrasTally] + 1, kUnlockCodeValues.size()));
+    tell(Say(p_, "A new extra in the menu: ", "Un extra nuevo en el menú: ") +
+             Say(p_, extra.english, extra.spanish),
+         kCueExtra);
+  }
+
+  void unlockAll() {
+    std::vector<std::string> lines;
+    for (std::string_view code : kUnlockCodeValues) lines.emplace_back(code);
+    writeUnlockFile(lines);
+    tell(Say(p_, "The extras are open: see them from the menu.",
+             "Los extras están abiertos: véalos desde el menú."),
+         0);
+  }
+
+  void save() {
+    GameState& g = p_.game;
+    g.tallies[kSavesTally] = static_cast<std::int16_t>(std::min(g.tallies[kSavesTally] + 1, 99));
+    SaveAtSavePoint(p_, map_.code);
+    tell(Say(p_, "Game saved.", "Partida guardada."), kCueSaved);
+  }
+
+  // A key answered yes in the current language.
+  bool yes(const std::string& question) {
+    tell(question, 0);
+    FlushKeys(p_);
+    for (;;) {
+      const std::string key = UpperCase(PollKey(p_));
+      if (key.empty()) continue;
+      message_.clear();
+      status();
+      return key == (p_.language == 1 ? "Y" : "S");
     }
   }
 
-  [[noreturn]] void save() {
-    RestHero(p_.game);
-    SaveAtSavePoint(p_, code_);
-    ChainTo(p_, kFrontEndName);
+  void askToLeave() {
+    if (yes(Say(p_, "Return to the menu? (Y/N)", "¿Volver al menú? (S/N)")))
+      ChainTo(p_, kFrontEndName);
   }
 
-  void unlock() {
-    OpenForOutput(p_, kUnlockFileName, kFileNumber);
-    for (std::string_view code : kUnlockCodeValues) WriteLine(p_, kFileNumber, code);
-    Close(p_, kFileNumber);
-    SetColor(p_, 15);
-    Locate(p_, kHelpRow, 1);
+  // The tale is over: the slot is saved as a finished game, the closing screen shows, and the
+  // player may go on in hard mode or return to the front end.
+  [[noreturn]] void ending() {
+    GameState& g = p_.game;
+    SetFlag(g, kFinishedFlag);
+    g.tallies[kEndingsTally] =
+        static_cast<std::int16_t>(std::min(g.tallies[kEndingsTally] + 1, 99));
+    earn(kScriptViewerExtra);
+    if (g.difficulty == kHardMode) earn(kGraphicViewerExtra);
+    SaveAtSavePoint(p_, map_.code);
+    SetGraphicsMode(p_);
+    screenSet_ = false;
+    FillBox(p_, 0, 0, 319, 199, 7);
+    DrawPortrait(p_, kClosingPicture);
+    SetColor(p_, 0);
+    const std::string end = Say(p_, "THE END", "FIN");
+    Locate(p_, 22, static_cast<int>(21 - end.size() / 2));
+    PrintText(p_, end);
+    const std::string words =
+        Say(p_, "The Quill of Marches is whole.", "La Pluma de las Marcas está entera.");
+    Locate(p_, 24, static_cast<int>(21 - words.size() / 2));
+    PrintText(p_, words);
+    PlayCue(p_, kCueEnding);
+    FlushKeys(p_);
+    while (PollKey(p_).empty()) {
+    }
+    offerHardMode();
+  }
+
+  [[noreturn]] void offerHardMode() {
+    SetTextMode(p_);
+    screenSet_ = false;
+    SetColor(p_, 14);
+    Locate(p_, 10, 10);
     PrintText(
-        p_,
-        Say(p_, "The extras are open: see them from the menu.                                   ",
-            "Los extras están abiertos: véalos desde el menú.                               "));
-  }
-
-  // Hands off to the module of another map, as the front end does.
-  [[noreturn]] void travel(char code) {
-    p_.game.mapCode = std::string(1, code);
-    PlayMacro(p_, "mft120mn");
-    WriteHandOffFile(p_);
-    ChainTo(p_, std::string("MAP-") + code + ".PBC");
+        p_, Say(p_, "The tale of the Quill is finished.", "La historia de la Pluma ha terminado."));
+    SetColor(p_, 15);
+    Locate(p_, 12, 10);
+    PrintText(p_, Say(p_, "Go on in hard mode? (Y/N)", "¿Seguir en modo difícil? (S/N)"));
+    FlushKeys(p_);
+    std::string key;
+    while ((key = UpperCase(PollKey(p_))).empty()) {
+    }
+    if (key != (p_.language == 1 ? "Y" : "S")) ChainTo(p_, kFrontEndName);
+    // A new tale in hard mode, in the same slot once it is saved.
+    GameState& g = p_.game;
+    g.progressFlags.fill(0);
+    SetFlag(g, kBegunFlag);
+    g.difficulty = kHardMode;
+    for (std::size_t t : {kNibsTally, kPlacesTally, kSavesTally}) g.tallies[t] = 0;
+    PlayCue(p_, kCueHardMode);
+    run(kRoute[0]);
   }
 
   Program& p_;
-  char code_;
-  MapScreen map_;
+  ModuleOptions options_;
+  Story story_;
   Sprites sprites_;
-  MapView view_;
+  MapScreen map_;
+  std::optional<MapView> view_;
   Encounters encounters_;
   int column_ = 0, row_ = 0;
-  std::set<std::pair<int, int>> seen_;
+  std::pair<int, int> facing_{0, 1};
+  std::vector<int> present_;
+  std::string message_;
+  bool screenSet_ = false;
 };
 
 }  // namespace
@@ -221,8 +483,6 @@ char MapCodeOfModule(std::string_view fileName) {
 
 void SaveAtSavePoint(Program& p, char code) {
   GameState& g = p.game;
-  const auto unset = std::find(g.progressFlags.begin(), g.progressFlags.end(), 0);
-  if (unset != g.progressFlags.end()) *unset = 1;
   g.mapCode = std::string(1, code);
   const std::string record = ComposeSaveRecord(g);
   std::vector<std::string> lines;
@@ -238,16 +498,18 @@ void SaveAtSavePoint(Program& p, char code) {
   Close(p, kFileNumber);
 }
 
-RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
+RunResult RunMapModule(Host& host, const RunOptions& options, char code,
+                       const ModuleOptions& module) {
   Program p(host, options.gameDir, options.seed);
-  return RunOperation(p, [code](Program& program) { MapModuleMain(program, code); });
+  return RunOperation(p,
+                      [code, module](Program& program) { MapModuleMain(program, code, module); });
 }
 
-void MapModuleMain(Program& p, char code) {
+void MapModuleMain(Program& p, char code, const ModuleOptions& options) {
   p.moduleExtension = ".PBC";
   RemoveStaleTemporaries(p);
   ReadHandOffFile(p);
-  MapWalk(p, code).run();
+  Journey(p, options).run(code);
 }
 
 }  // namespace qm

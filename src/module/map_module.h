@@ -1,7 +1,7 @@
-// The stand-in map module: what a map module of the game is at its edges. It reads the hand-off
-// file the front end wrote, shows the map of its own map code, lets the hero walk it, talk to
-// its people and read its signs, save at its save point, walk out to the neighbouring maps, and
-// return to the front end.
+// The map module: the game's story layer. It reads the hand-off file the front end wrote, and
+// walks the whole land in one program: each place's map with its people, signs and events in the
+// story's order, the way on opened at each place's turning point, saving into the slot, and the
+// ending, after which it returns to the front end.
 #pragma once
 
 #include <string>
@@ -18,15 +18,20 @@ inline constexpr const char* kFrontEndName = "quillmarch";
 // map module's.
 char MapCodeOfModule(std::string_view fileName);
 
+struct ModuleOptions {
+  bool cheats = false;  // U opens every extra, A-O travel to a place's start
+};
+
 // The module's main line for map code `code`: never returns normally.
-void MapModuleMain(Program& p, char code);
+void MapModuleMain(Program& p, char code, const ModuleOptions& options = {});
 
 // The whole module on a host: its main line and one of its ends (every end unwinds to here).
-RunResult RunMapModule(Host& host, const RunOptions& options, char code);
+RunResult RunMapModule(Host& host, const RunOptions& options, char code,
+                       const ModuleOptions& module = {});
 
-// Saves the game at the save point: the lowest progress flag not yet set is set, the state is
-// composed into a save record for this map, and line `menuChoice` of "KELD-SAV.DAT" is replaced
-// (the file is rewritten whole, atomically; its other lines stay as they were).
+// Saves the game into its slot: the state is composed into a save record for map `code`, and
+// line `menuChoice` of "KELD-SAV.DAT" is replaced (the file is rewritten whole, atomically; its
+// other lines stay as they were). No progress flag changes.
 void SaveAtSavePoint(Program& p, char code);
 
 }  // namespace qm

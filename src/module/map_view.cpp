@@ -14,9 +14,12 @@ namespace {
 constexpr std::uint8_t kSeeThrough = 255;
 constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
-// A frame's rest is followed by the next while this much of it is still to sound, so the sound
-// queue never runs dry and the host sleeps through the frame.
+// A rest is followed by the next while this much of it is still to sound, so the sound queue
+// never runs dry and the host sleeps through the rest. Four rests of an eighth of a second make
+// a frame.
 constexpr double kFrameLeadSamples = kSampleRateHz / 20.0;
+constexpr int kRestsPerFrame = 4;
+static_assert(kRestsPerFrame * 0.125 == kFrameSeconds);
 
 // The colours that move in water and in lava: the rest of the tile (a shore, a bank) stays.
 bool WaterColour(std::uint8_t c) {
@@ -216,7 +219,7 @@ void MapView::tick() {
   if (!anyMotion_) return;
   const double clock = static_cast<double>(p_.host.audioClock());
   if (p_.music.queueEndSample() - clock > kFrameLeadSamples) return;
-  if (timing_) {
+  if (timing_ && ++restsSounded_ % kRestsPerFrame == 0) {
     frame_ = (frame_ + 1) % kMotionFrames;
     for (int r = firstRow_; r < firstRow_ + kViewRows; ++r)
       for (int c = firstColumn_; c < firstColumn_ + kViewColumns; ++c) {
@@ -227,11 +230,12 @@ void MapView::tick() {
           putCell(c, r, frame_);
       }
   }
-  // The next frame's rest, in the background.
+  // The next rest, in the background: a sixteenth note at the default tempo 120, so that a
+  // sound the walk plays waits at most that long behind it.
   const MusicState kept = p_.music.state;
   p_.music.state = MusicState{};
   p_.music.state.background = true;
-  PlayMacro(p_, "p8");
+  PlayMacro(p_, "p16");
   p_.music.state = kept;
   timing_ = true;
 }

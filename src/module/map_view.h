@@ -29,7 +29,7 @@ enum class Motion { None, Water, Lava, Torch, Glow };
 Motion MotionOfTile(const std::string& tileName);
 // The frames of the motion: each frame is drawn for kFrameSeconds.
 inline constexpr int kMotionFrames = 4;
-inline constexpr double kFrameSeconds = 0.25;
+inline constexpr double kFrameSeconds = 0.5;
 // The 16 x 16 colours of a tile in frame `frame` of its motion (frame 0 is the tile as drawn).
 using TilePixels = std::array<std::uint8_t, kMapTileSize * kMapTileSize>;
 TilePixels MovedTile(const TilePixels& tile, Motion motion, int frame);
@@ -75,7 +75,8 @@ class MapView {
   int firstColumn_ = 0, firstRow_ = 0;
   int frame_ = 0;
   bool anyMotion_ = false;
-  bool timing_ = false;  // a frame's rest is queued
+  bool timing_ = false;  // a rest is queued
+  int restsSounded_ = 0;
 };
 
 // One poll of the keyboard while walking, the view's tiles moving meanwhile.

@@ -35,8 +35,10 @@ Sprites ReadSprites(Program& p) {
   return sprites;
 }
 
-int PersonSprite(const Sprites& sprites, int passage) {
-  return 1 + static_cast<int>(static_cast<std::size_t>(passage) % (sprites.size() - 1));
+int FigureIndex(const Sprites& sprites, std::string_view name) {
+  for (std::size_t i = 1; i < sprites.size(); ++i)
+    if (sprites[i].name == name) return static_cast<int>(i);
+  return kUnknownFiguresFallBack ? 1 : -1;
 }
 
 void DrawSprite(Program& p, const Sprites& sprites, int index, int x, int y) {

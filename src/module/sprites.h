@@ -18,12 +18,17 @@ struct Sprite {
 };
 using Sprites = std::vector<Sprite>;
 
-// The hero is the first figure; the people are the others.
+// The hero is the first figure; the people are the others, found by name.
 inline constexpr int kHeroSprite = 0;
 
+// While the speakers' own figures are being drawn, a person whose figure SPRITES.DAT does not
+// hold yet is drawn with the first of the others; when false, such a name is a fault of the map.
+inline constexpr bool kUnknownFiguresFallBack = true;
+
 Sprites ReadSprites(Program& p);
-// The figure that stands for the person of a passage (the same one every time).
-int PersonSprite(const Sprites& sprites, int passage);
+// The index of the figure of that name; -1 when there is none (with the fall-back, the first of
+// the people's figures).
+int FigureIndex(const Sprites& sprites, std::string_view name);
 void DrawSprite(Program& p, const Sprites& sprites, int index, int x, int y);
 
 }  // namespace qm

@@ -42,39 +42,56 @@ Hero LevelHero(int level, int weapon = 4, int draughts = 0) {
   return {level, 0, MaxEnergyOfLevel(level), MaxEnergyOfLevel(level), weapon, draughts};
 }
 
-TEST(BattleTables, MeetEveryBeastAndKeepTheFiveSetFights) {
+// The fights of the shipped story index: each passage marked with a fight, its map and WHO.
+struct MarkedFight {
+  char map;
+  std::string who;
+  int beast;
+};
+std::vector<MarkedFight> MarkedFights() {
+  GameFolder folder;
+  std::vector<MarkedFight> fights;
+  for (const std::string& line : FileLines(folder.read("DATA/STORY.IDX"))) {
+    std::istringstream in(line);
+    std::string map, passage, after, marks, kind, who;
+    in >> map >> passage >> after >> marks >> kind;
+    std::getline(in >> std::ws, who);
+    const std::size_t at = marks.find("fight-");
+    if (map.size() == 1 && map[0] != '#' && at != std::string::npos)
+      fights.push_back({map[0], who, std::stoi(marks.substr(at + 6))});
+  }
+  return fights;
+}
+
+// Every beast is met on the route, the five set fights are the story's, and every pack of the
+// table belongs to a fight the index marks with its beast.
+TEST(BattleTables, MeetEveryBeastInTheStorysFights) {
+  const std::vector<MarkedFight> marked = MarkedFights();
+  ASSERT_GE(marked.size(), 40u);
   std::set<int> met, set;
-  for (const EventFight& f : EventFights()) {
+  for (const MarkedFight& f : marked) {
     ASSERT_NE(PlaceOf(f.map), nullptr) << f.who;
-    ASSERT_FALSE(f.beasts.empty()) << f.who;
-    ASSERT_LE(f.beasts.size(), static_cast<std::size_t>(kMostFoes)) << f.who;
-    for (int b : f.beasts) met.insert(b);
-    if (f.kind == FightKind::Set) set.insert(f.beasts.begin(), f.beasts.end());
+    const std::vector<int> beasts = BeastsOfFight(f.map, f.who, f.beast);
+    ASSERT_LE(beasts.size(), static_cast<std::size_t>(kMostFoes)) << f.who;
+    for (int b : beasts) {
+      EXPECT_EQ(b, f.beast) << f.map << " " << f.who;
+      met.insert(b);
+    }
+    if (IsSetFight(f.beast)) set.insert(f.beast);
+  }
+  for (const EventFight& pack : EventFights()) {
+    const bool marks = std::any_of(marked.begin(), marked.end(), [&](const MarkedFight& f) {
+      return f.map == pack.map && f.who == pack.who && f.beast == pack.beasts.front();
+    });
+    EXPECT_TRUE(marks) << pack.map << " " << pack.who;
   }
   for (const PlaceBeasts& place : RoutePlaces())
     met.insert(place.roaming.begin(), place.roaming.end());
   EXPECT_EQ(met.size(), static_cast<std::size_t>(kEnemyCount));
   EXPECT_EQ(*met.begin(), 1);
   EXPECT_EQ(*met.rbegin(), kEnemyCount);
-  // The Green Dygorn, the Red Dygorn, the Klawkill, the Shadow of Fear and the Shadow Dragon.
   EXPECT_EQ(set, (std::set<int>{25, 26, 23, 28, 29}));
   EXPECT_EQ(RoutePlaces().size(), 15u);
-}
-
-// Every battle of the table is an event of the shipped story index, with that map and WHO.
-TEST(BattleTables, NameEventsOfTheStoryIndex) {
-  GameFolder folder;
-  std::set<std::pair<char, std::string>> events;
-  for (const std::string& line : FileLines(folder.read("DATA/STORY.IDX"))) {
-    std::istringstream in(line);
-    std::string map, passage, kind;
-    in >> map >> passage >> kind;
-    std::string who;
-    std::getline(in >> std::ws, who);
-    if (kind == "event" && map.size() == 1) events.insert({map[0], who});
-  }
-  for (const EventFight& f : EventFights())
-    EXPECT_TRUE(events.count({f.map, std::string(f.who)})) << f.map << " " << f.who;
 }
 
 TEST(BattleHero, ReadsAndStoresTheValuesItOwns) {
@@ -173,12 +190,12 @@ TEST(BattleRounds, AWonBattlePaysTheBonusesAndTheLevels) {
 }
 
 // The route as a player who fights everything they meet and never flees plays it: in each
-// place, rested at its save point, the place's battle events in their order and a pair of its
-// roaming beasts after each of the first three; a draught when the beasts' next blows could fell
-// the hero.
-// Every battle is won, in many runs of chance, and the hero arrives in each place at the level
-// of the balance table (docs/design.md) or above it.
+// place, rested at its save point, the fights the story index marks in their order and a pair of
+// its roaming beasts after each of the first three; a draught when the beasts' next blows could
+// fell the hero. Every battle is won, in many runs of chance, and the hero arrives in each place at
+// the level of the balance table (docs/design.md) or above it.
 TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
+  const std::vector<MarkedFight> marked = MarkedFights();
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> uniform(0, 1);
@@ -191,9 +208,10 @@ TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
       RestHero(g);
       std::vector<std::pair<std::vector<int>, FightKind>> fights;
       int roamed = 0;
-      for (const EventFight& f : EventFights()) {
+      for (const MarkedFight& f : marked) {
         if (f.map != place.map) continue;
-        fights.push_back({f.beasts, f.kind});
+        fights.push_back({BeastsOfFight(f.map, f.who, f.beast),
+                          IsSetFight(f.beast) ? FightKind::Set : FightKind::Story});
         if (!place.roaming.empty() && roamed < 3) {
           const int beast = place.roaming[static_cast<std::size_t>(roamed) % place.roaming.size()];
           fights.push_back({{beast, beast}, FightKind::Roaming});
@@ -330,10 +348,20 @@ struct Corridor {
                                     "legend A save-point"};
     for (int r = 0; r < kMapRows; ++r)
       map.push_back("row " + (r == 5 ? "#.A" + std::string(36, '.') + "#" : std::string(40, '#')));
-    for (const char* statement : {"start 3 5", "save 2 5", "event 6 5", "event 8 5"})
+    for (const char* statement :
+         {"start 3 5", "save 2 5", "event 6 5 36 crowls", "event 8 5 57 Green Dygorn"})
       map.push_back(statement);
+    // The place's story (in place of the shipped one) goes on past the two fights with signs
+    // along the wall, since a place's story has at least as many passages as its progress flags.
+    std::string index = "B 36 - fight-11 event crowls\r\nB 57 36 fight-25 event Green Dygorn\r\n";
+    for (int n = 37, after = 57; n < 37 + 17; after = n++) {
+      map.push_back("sign " + std::to_string(n - 27) + " 6 " + std::to_string(n) + " stone");
+      index += "B " + std::to_string(n) + " " + std::to_string(after) + " - sign stone\r\n";
+    }
+    for (const std::string& line : FileLines(folder.read("DATA/STORY.IDX")))
+      if (line.rfind("B ", 0) != 0) index += line + "\r\n";
     folder.write("DATA/B.MAP", Joined(map));
-    folder.write("DATA/STORY.IDX", "B 36 event crowls\r\nB 57 event Green Dygorn\r\n");
+    folder.write("DATA/STORY.IDX", index);
     for (const std::string name : {"quillmarch", "MAP-B.PBC"}) {
       folder.write(name, "#!/bin/sh\nexit 0\n");
       std::filesystem::permissions(folder.path() / name, std::filesystem::perms::owner_all);
@@ -399,6 +427,7 @@ TEST(BattleKeyScript, RoamingSetFightFleeingAndTheBonuses) {
   keys += "until \"attack\" 10\nwait 0.5\nshot battle-en.png\n";
   for (int i = 0; i < 6; ++i) keys += "key 1\nwait 0.8\n";
   keys += "until \"Press Enter.\" 10\ngrid set.txt\nkey Space\nwait 0.5\nkey S\n";
+  keys += "until \"Game saved.\" 5\nwait 0.5\nkey Escape\nwait 0.5\nkey Y\n";
   const test::GameRun run = test::RunModule(c.folder, 'B', keys, 1, c.shots());
   ASSERT_EQ(run.endLine, "chain quillmarch");
   const std::filesystem::path shots = c.shots();
@@ -430,7 +459,7 @@ TEST(BattleKeyScript, ALostBattleWakesAtTheSavePointWithTheSavedState) {
       "until \"Wren despierta\" 10\nwait 0.5\ngrid woken.txt\nshot woken-es.png\nkey Space\nwait "
       "0.5\n";
   // Enter saves only on the save point.
-  keys += "key Enter\n";
+  keys += "key Enter\nuntil \"Partida guardada.\" 5\nwait 0.5\nkey Escape\nwait 0.5\nkey S\n";
   const test::GameRun run = test::RunModule(c.folder, 'B', keys, 1, c.shots());
   ASSERT_EQ(run.endLine, "chain quillmarch");
   const GameState after = c.saved();

@@ -132,8 +132,8 @@ GameState RandomState(std::mt19937& random) {
   return g;
 }
 
-// Module, save file, front end, hand-off file, module: every value comes back, and the save adds
-// the lowest progress flag that was not set and puts the module's own map in the record.
+// Module, save file, front end, hand-off file, module: every value comes back, and the save
+// changes no progress flag and puts the module's own map in the record.
 TEST(MapModule, StatesSurviveTheWholeRoundTrip) {
   std::mt19937 random(2026);
   for (int trial = 0; trial < 40; ++trial) {
@@ -151,8 +151,6 @@ TEST(MapModule, StatesSurviveTheWholeRoundTrip) {
     ASSERT_EQ(DescribeEnd(module.run([](Program& p) { SaveAtSavePoint(p, 'K'); })), "end");
 
     GameState expected = start;
-    const auto unset = std::find(expected.progressFlags.begin(), expected.progressFlags.end(), 0);
-    if (unset != expected.progressFlags.end()) *unset = 1;
     expected.mapCode = "K";
     const std::vector<std::string> saved = FileLines(module.folder.read("KELD-SAV.DAT"));
     ASSERT_EQ(saved.size(), 6u);
@@ -198,8 +196,9 @@ struct Cycle {
 
 class WholeCycle : public ::testing::TestWithParam<Cycle> {};
 
-// Front end, module, another module, a save, the front end again, and the saved game opened:
-// two programs in one game folder, each run as the other hands off to it.
+// Front end, module, a save that keeps the player in the game, the question before leaving, the
+// front end again, and the saved game opened: two programs in one game folder, each run as the
+// other hands off to it.
 TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
   const Cycle& c = GetParam();
   GameFolder folder;
@@ -209,6 +208,7 @@ TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
     GameState hard = test::SampleState();
     hard.mapCode = "M";
     hard.difficulty = 1;
+    hard.progressFlags[319] = 0;  // a tale not yet finished
     slots[static_cast<std::size_t>(c.slot - 1)] = ComposeSaveRecord(hard);
   }
   slots[4] = "X";  // another slot, which no step may change
@@ -221,14 +221,12 @@ TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
   EXPECT_EQ(first[325], std::to_string(c.language));
   EXPECT_EQ(first[326], std::to_string(c.slot));
 
-  run = test::RunModule(folder, 'M', "wait 0.5\nkey C\n");
-  ASSERT_EQ(run.endLine, "chain MAP-C.PBC");
-  std::vector<std::string> travelled = FileLines(folder.read("KELD.SWP"));
-  std::vector<std::string> expected = first;
-  expected[336] = "C";
-  EXPECT_EQ(travelled, expected);
-
-  run = test::RunModule(folder, 'C', "wait 0.5\nkey S\n");
+  // S saves and the player walks on; Escape asks first, and "no" stays.
+  const std::string yes = c.language == 1 ? "Y" : "S";
+  run = test::RunModule(folder, 'M',
+                        "wait 0.5\nkey S\nwait 1\nkey Escape\n"
+                        "wait 0.5\nkey N\nwait 0.5\nkey Escape\nwait 0.5\nkey " +
+                            yes + "\n");
   ASSERT_EQ(run.endLine, "chain quillmarch");
   const std::vector<std::string> saved = FileLines(folder.read("KELD-SAV.DAT"));
   ASSERT_EQ(saved.size(), 5u);
@@ -239,12 +237,13 @@ TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
   const std::string& record = saved[static_cast<std::size_t>(c.slot - 1)];
   ASSERT_EQ(record.size(), 73u);
   EXPECT_EQ(record[72], c.hard ? '1' : '5');
+  EXPECT_EQ(record[66], 'M');
 
-  // The menu shows the slot as used, with its completion in yellow.
+  // The menu shows the slot as used, with its completion in yellow: the save set no flag.
   const std::string toMenu = OpenFileKeys(c.language, c.slot);
   run = test::RunGame(folder, toMenu.substr(0, toMenu.find("key Enter\n", toMenu.find("wait 1"))));
   const int row = 16 + c.slot;
-  const long flags = std::count(first.begin(), first.begin() + 320, "1") + 1;
+  const long flags = std::count(first.begin(), first.begin() + 320, "1");
   const std::string percent = std::to_string(flags * 100 / 320);
   EXPECT_EQ(run.screen.rowText(row).substr(14, 5),
             std::string(3 - percent.size(), ' ') + percent + " %")
@@ -254,17 +253,13 @@ TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
                 run.screen.rowText(row).find(Cp437("(Difícil)")) != std::string::npos,
             c.hard);
 
-  // Opening it hands off to the map it was saved on, with the state it had and one flag more.
+  // Opening it hands off to the map it was saved on, with the state it had and one save more
+  // in the third tally.
   run = test::RunGame(folder, toMenu);
-  ASSERT_EQ(run.endLine, "chain MAP-C.PBC");
-  std::vector<std::string> opened = FileLines(folder.read("KELD.SWP"));
-  expected = first;
-  expected[336] = "C";
-  // Saving set the lowest flag that was not set yet.
-  const auto unset = std::find(expected.begin(), expected.begin() + 320, "0");
-  ASSERT_NE(unset, expected.begin() + 320);
-  *unset = "1";
-  EXPECT_EQ(opened, expected);
+  ASSERT_EQ(run.endLine, "chain MAP-M.PBC");
+  std::vector<std::string> expected = first;
+  expected[322] = std::to_string(std::stoi(first[322]) + 1);
+  EXPECT_EQ(FileLines(folder.read("KELD.SWP")), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, WholeCycle,

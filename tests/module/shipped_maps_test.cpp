@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,26 +17,26 @@
 namespace qm {
 namespace {
 
-// The route from Roud Town to the Temple of Flames, by map code.
-constexpr std::string_view kRoute = "MBCDEFGHIJKLNAO";
-
 class ShippedMap : public ::testing::TestWithParam<char> {};
 
 TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
   const char code = GetParam();
   test::TestProgram t;
   MapScreen map;
-  std::vector<IndexedPassage> index;
+  std::vector<const StoryEntry*> index;
+  std::optional<Story> story;
   const RunResult r = t.run([&](Program& p) {
-    map = ReadMap(p, code);
-    index = ReadStoryIndex(p, code);
+    story = Story::Read(p);
+    map = ReadMap(p, code, *story, ReadSprites(p));
+    index = story->placed(code);
   });
   ASSERT_FALSE(r.platformError) << r.detail;
 
   // Every cell the hero can reach from the start.
   std::set<std::pair<int, int>> reached{{map.startColumn, map.startRow}};
   std::deque<std::pair<int, int>> queue{{map.startColumn, map.startRow}};
-  ASSERT_TRUE(map.cells[map.startRow][map.startColumn].walkable);
+  auto walkable = [&](int c, int r0) { return Walkable(map, {}, c, r0); };
+  ASSERT_TRUE(walkable(map.startColumn, map.startRow));
   while (!queue.empty()) {
     const auto [c, r0] = queue.front();
     queue.pop_front();
@@ -43,7 +44,7 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
     for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       const int nc = c + dc, nr = r0 + dr;
       if (nc < 0 || nr < 0 || nc >= kMapColumns || nr >= kMapRows) continue;
-      if (!map.cells[nr][nc].walkable || !reached.insert({nc, nr}).second) continue;
+      if (!walkable(nc, nr) || !reached.insert({nc, nr}).second) continue;
       queue.emplace_back(nc, nr);
     }
   }
@@ -64,11 +65,11 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
         case SpotKind::Person:
         case SpotKind::Sign:
           EXPECT_TRUE(besideReached(c, r0));
-          if (cell.passage > 0) ++placed[cell.spot];
+          ++placed[cell.spot];
           break;
         case SpotKind::Event:
           EXPECT_TRUE(reached.count({c, r0}));
-          if (cell.passage > 0) ++placed[cell.spot];
+          ++placed[cell.spot];
           break;
         case SpotKind::Save:
           EXPECT_TRUE(reached.count({c, r0}));
@@ -85,7 +86,7 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
 
   // Every passage the story index gives the map has its place on it.
   std::map<SpotKind, int> wanted;
-  for (const IndexedPassage& i : index) ++wanted[i.kind];
+  for (const StoryEntry* e : index) ++wanted[e->kind];
   for (SpotKind kind : {SpotKind::Person, SpotKind::Sign, SpotKind::Event})
     EXPECT_EQ(placed[kind], wanted[kind]) << "kind " << static_cast<int>(kind);
 

@@ -1,12 +1,9 @@
 // qmtool check: reads every data file of a game's DATA folder exactly as the game reads it and
 // lists every fault with the file, the line and what is wrong. Exit 1 on any fault; exit 0 and
 // one summary line when all is well.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -16,11 +13,11 @@
 #include <vector>
 
 #include "check_pages.h"
+#include "check_spots.h"
 #include "command.h"
 #include "data_files.h"
 #include "game/run.h"
 #include "game/unlock_codes.h"
-#include "module/map_file.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/error.h"
@@ -32,7 +29,6 @@
 
 namespace qmtool {
 namespace {
-namespace fs = std::filesystem;
 
 // The longest line a string of the era's runtimes could hold.
 constexpr std::size_t kLongestLine = 32767;
@@ -56,7 +52,7 @@ class Checker {
     for (int language : {1, 2}) checkScript(language);
     for (int k = 1; k <= qm::kTilesetCount; ++k) checkTileset(k);
     checkUnlockFile();
-    checkMaps();
+    maps_ = CheckMapSpots(dir_, [&](auto file, long line, auto what) { fault(file, line, what); });
     for (const std::string& f : faults_) std::cout << f << "\n";
     if (!faults_.empty()) {
       std::cout << faults_.size() << (faults_.size() == 1 ? " fault" : " faults") << " in " << dir_
@@ -330,45 +326,6 @@ class Checker {
           qm::kUnlockCodeValues.end())
         fault(kUnlockFile, static_cast<long>(i + 1), "matches no unlock code: " + Quote(code));
     }
-  }
-
-  // The map module's maps, read as the module reads them (its figures, its tileset, the story
-  // index), each with the passages of its place all placed on it. The module finds its files in
-  // the DATA folder of its game folder, so a game folder that holds the folder checked is made.
-  void checkMaps() {
-    const fs::path game =
-        fs::temp_directory_path() / ("qmtool-check-" + std::to_string(::getpid()));
-    fs::remove_all(game);
-    fs::create_directories(game);
-    fs::create_directory_symlink(fs::absolute(dir_), game / "DATA");
-    qm::Program p(host_, game, 1u);
-    for (char code = 'A'; code <= 'O'; ++code) {
-      const std::string file = std::string(1, code) + ".MAP";
-      if (!qm::FileSize(machine_, file)) {
-        fault(file, 0, "map " + std::string(1, code) + " is missing");
-        continue;
-      }
-      ++files_;
-      const qm::RunResult r = qm::RunOperation(p, [&](qm::Program& program) {
-        const qm::MapScreen map = qm::ReadMap(program, code);
-        std::map<qm::SpotKind, int> placed, wanted;
-        for (const auto& row : map.cells)
-          for (const qm::MapCell& cell : row)
-            if (cell.passage > 0) ++placed[cell.spot];
-        for (const qm::IndexedPassage& i : qm::ReadStoryIndex(program, code)) ++wanted[i.kind];
-        for (auto [kind, count] : wanted)
-          if (placed[kind] < count)
-            fault(file, 0,
-                  std::to_string(count - placed[kind]) + " of its " + std::to_string(count) + " " +
-                      (kind == qm::SpotKind::Person ? "people"
-                       : kind == qm::SpotKind::Sign ? "signs"
-                                                    : "events") +
-                      " in the story index have no place on the map");
-      });
-      if (r.platformError) fault(file, 0, qm::Utf8FromCp437(r.detail));
-      ++maps_;
-    }
-    fs::remove_all(game);
   }
 
   std::string dir_;

@@ -10,8 +10,12 @@
 namespace qmtool {
 namespace {
 
-int Lines(const Args& args) {
-  if (args.size() != 2) throw std::invalid_argument("usage: lines SOURCE.txt OUTPUT.DAT");
+int Lines(const Args& given) {
+  // --keep-notes keeps the '#' lines, so that the file's lines are the source's (the maps).
+  const bool keepNotes = !given.empty() && given[0] == "--keep-notes";
+  const Args args(given.begin() + (keepNotes ? 1 : 0), given.end());
+  if (args.size() != 2)
+    throw std::invalid_argument("usage: lines [--keep-notes] SOURCE.txt OUTPUT.DAT");
   std::ifstream in(args[0], std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + args[0]);
   std::ostringstream out;
@@ -20,7 +24,7 @@ int Lines(const Args& args) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '#') continue;
+    if (!keepNotes && !line.empty() && line[0] == '#') continue;
     std::string cp;
     if (!qm::TryCp437FromUtf8(line, cp))
       throw std::runtime_error(args[0] + ":" + std::to_string(number) +
@@ -33,7 +37,9 @@ int Lines(const Args& args) {
   return 0;
 }
 
-const Register kLines("lines", {"SOURCE.txt OUTPUT.DAT  compile a picture source", Lines});
+const Register kLines("lines",
+                      {"[--keep-notes] SOURCE.txt OUTPUT.DAT  compile a picture source (or a map)",
+                       Lines});
 
 }  // namespace
 }  // namespace qmtool

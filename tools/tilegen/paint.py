@@ -71,12 +71,11 @@ def tufts(t, seed, count, light, dark):
     return t
 
 
-def voronoi(seed, count, cell, edge, shade=None, jitter=0):
-    """Cells of colour cell split by lines of colour edge; shade colours the pixels next to an edge
-    on the lower right side, which reads as rounded stones lit from the top left."""
+def cell_gaps(seed, count):
+    """For each pixel, how much nearer it lies to the nearest of count points on the torus than
+    to the next nearest (squared distances): small along the borders between their cells."""
     pts = points(seed, count)
-    t = blank(cell)
-    dist = [[0] * N for _ in range(N)]
+    gaps = [[0] * N for _ in range(N)]
     for y in range(N):
         for x in range(N):
             ds = []
@@ -85,7 +84,15 @@ def voronoi(seed, count, cell, edge, shade=None, jitter=0):
                 dy = min(abs(y - py), N - abs(y - py))
                 ds.append(dx * dx + dy * dy)
             ds.sort()
-            dist[y][x] = ds[1] - ds[0]
+            gaps[y][x] = ds[1] - ds[0]
+    return gaps
+
+
+def voronoi(seed, count, cell, edge, shade=None, jitter=0):
+    """Cells of colour cell split by lines of colour edge; shade colours the pixels next to an edge
+    on the lower right side, which reads as rounded stones lit from the top left."""
+    t = blank(cell)
+    dist = cell_gaps(seed, count)
     for y in range(N):
         for x in range(N):
             d = dist[y][x]
@@ -210,7 +217,7 @@ def lava(base, dark, hot, seed=1):
     t = blank(base)
     for y in range(N):
         for x in range(N):
-            k = (x + 2 * y + 2 * WOB[(3 * y + seed) % N] + WOB[(x + seed) % N]) % 16
+            k = (x + 2 * y + 2 * WOBBLE[(3 * y + seed) % N] + WOBBLE[(x + seed) % N]) % 16
             if k in (0, 1) or (k == 2 and dither(x, y)):
                 t[y][x] = hot
             elif k in (8, 9) and dither(x, y) or k == 10 and h(x, y, seed) < 30:
@@ -280,11 +287,11 @@ def mosaic(colours, grout, seed=1):
 
 # ---------------------------------------------------------------- edges between two grounds
 
-WOB = [0, 1, 1, 2, 1, 1, 0, 0, 1, 2, 2, 1, 0, 0, 1, 1]
+WOBBLE = [0, 1, 1, 2, 1, 1, 0, 0, 1, 2, 2, 1, 0, 0, 1, 1]
 
 
-def wob(t):
-    return WOB[t % N]
+def wobble(t):
+    return WOBBLE[t % N]
 
 
 SIDES = ('n', 's', 'e', 'w')
@@ -292,14 +299,14 @@ SIDES = ('n', 's', 'e', 'w')
 
 def outer_mask(sides, inner_corners, depth):
     """A function (x, y) -> True where the outer ground shows, valid a pixel past the tile."""
-    def m(x, y):
-        if 'n' in sides and y < depth + wob(x):
+    def shows_outer(x, y):
+        if 'n' in sides and y < depth + wobble(x):
             return True
-        if 's' in sides and y > N - 1 - depth - wob(x + 5):
+        if 's' in sides and y > N - 1 - depth - wobble(x + 5):
             return True
-        if 'w' in sides and x < depth + wob(y + 3):
+        if 'w' in sides and x < depth + wobble(y + 3):
             return True
-        if 'e' in sides and x > N - 1 - depth - wob(y + 9):
+        if 'e' in sides and x > N - 1 - depth - wobble(y + 9):
             return True
         # round the outer corners
         r = 3
@@ -317,7 +324,7 @@ def outer_mask(sides, inner_corners, depth):
             if ax < depth + 1 and ay < depth + 1 and ax + ay < 2 * depth - 1:
                 return True
         return False
-    return m
+    return shows_outer
 
 
 def blend(inner, outer, mask, bank=None, rim=None):
@@ -347,10 +354,10 @@ def edge_set(prefix, inner, outer, depth=4, bank=None, rim=None, which=EDGE_NAME
     out = []
     for name in which:
         if name.startswith('inner-'):
-            m = outer_mask('', [name[6:]], depth)
+            mask = outer_mask('', [name[6:]], depth)
         else:
-            m = outer_mask(name, [], depth)
-        out.append((prefix + '-' + name, blend(inner, outer, m, bank, rim)))
+            mask = outer_mask(name, [], depth)
+        out.append((prefix + '-' + name, blend(inner, outer, mask, bank, rim)))
     return out
 
 
@@ -407,12 +414,78 @@ def wall(tex, sides, outline, light, face, face_dark=None):
     return t
 
 
-def wall_set(prefix, tex, outline, light, face, face_dark=None):
+def wall_set(prefix, tex, outline, light, face, face_dark=None, painter=None):
+    painter = painter or wall
     out = []
     for name, sides in WALL_SHAPES:
-        out.append((prefix + ('-' + name if name else ''), wall(tex, sides, outline, light, face,
-                                                               face_dark)))
+        out.append((prefix + ('-' + name if name else ''), painter(tex, sides, outline, light,
+                                                                  face, face_dark)))
     return out
+
+
+def crag_top(base, light, dark, seed=1):
+    """The top of a mass of rock: a few big slabs split by dark clefts; the lip of a slab on the
+    lower right of a cleft catches the light, the other lip is in shadow, and the slabs are
+    pitted."""
+    t = blank(base)
+    gaps = cell_gaps(seed, 6)
+    for y in range(N):
+        for x in range(N):
+            g = gaps[y][x]
+            if g <= 1 + (1 if h(x, y, seed) < 40 else 0):
+                t[y][x] = dark
+            elif gaps[(y - 2) % N][(x - 2) % N] <= 2:
+                t[y][x] = light
+            elif gaps[(y + 2) % N][(x + 2) % N] <= 2 and h(x, y, seed + 1) < 60:
+                t[y][x] = dark
+            elif h(x, y, seed + 2) < 7:
+                t[y][x] = dark
+            elif h(x, y, seed + 3) < 5:
+                t[y][x] = light
+    return t
+
+
+def rock_face(tex, sides, outline, light, face, face_dark=None, seed=7, rib=None):
+    """A wall piece that is living rock, not masonry: on the south a tall face of upright
+    clefts and lit ribs under a wandering brow, in shadow at its foot; elsewhere a ragged rim."""
+    dark = face_dark if face_dark is not None else outline
+    rib = light if rib is None else rib
+    t = wall(tex, sides.replace('s', ''), outline, light, face, face_dark)
+    if 's' in sides:
+        clefts = [x for x in range(N) if h(x, 0, seed + 7) < 30]
+        for x in range(N):
+            top = (6 if 'n' in sides else 2) + WOBBLE[(x * 3 + seed) % N]
+            cleft = x in clefts
+            after = (x - 1) % N in clefts                 # the lit side of a column of rock
+            before = (x + 1) % N in clefts                # its shaded side
+            end = top + 4 + h(x, 1, seed) % 6             # where a cleft closes
+            for y in range(top, 15):
+                c = face
+                if cleft and top < y < end:
+                    c = dark
+                elif after and y < 13 and h(x, y, seed + 5) < 80:
+                    c = rib
+                elif before and dither(x, y):
+                    c = dark
+                elif y >= 13 and dither(x, y):
+                    c = dark
+                elif h(x, y, seed + 3) < 8:
+                    c = dark
+                elif y < 11 and h(x, y, seed + 4) < 18:
+                    c = rib
+                t[y][x] = c
+            t[top][x] = light
+            t[top - 1][x] = dark if top > 1 else t[top - 1][x]
+            t[15][x] = outline
+        for x in (0, 15):
+            if x == 0 and 'w' in sides or x == 15 and 'e' in sides:
+                for y in range(1, N):
+                    t[y][x] = outline
+    if 'n' in sides:
+        for x in range(N):
+            if h(x, 3, seed) < 35:
+                t[2][x] = light
+    return t
 
 
 # ---------------------------------------------------------------- sprites
@@ -491,18 +564,76 @@ def recolour(t, mapping):
 
 # ---------------------------------------------------------------- procedural objects
 
-def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=0, dark_in=0):
+def door_opening(shape, x, y):
+    """Where a doorway of the shape lies: None outside it, 'edge' on its frame, 'in' inside.
+    arch: rounded in the top four rows; square: a flat lintel; pointed: a pointed arch."""
+    if shape == 'square':
+        if y < 2:
+            return None
+        return 'edge' if x in (2, 13) or y == 2 else 'in'
+    if shape == 'pointed':
+        half = 5.5 - max(0, 6 - y) * 0.9
+        if abs(x - 7.5) > half + 0.01:
+            return None
+        return 'edge' if x in (2, 13) or abs(x - 7.5) > half - 1.2 else 'in'
+    if y < 5 and (x - 7.5) ** 2 + ((5 - y) * 1.6) ** 2 > 5.8 ** 2:
+        return None
+    edge = (x in (2, 13)) or (y < 5 and (x - 7.5) ** 2 + ((5 - y) * 1.6) ** 2 > 4.8 ** 2)
+    return 'edge' if edge else 'in'
+
+
+def door_face(face, x, y, wood, light, dark, metal, metal_light):
+    """The closed door's own pattern. planks: upright planks with two iron bands; braced: rough
+    planks held by a diagonal brace; dutch: a farmhouse door split in two halves, a small window
+    in the top; studded: planks under a grid of iron studs; ice: a door of ice in clear panes."""
+    if face == 'braced':
+        c = wood if x % 3 else dark
+        if (x - 3) == (y - 4) or (x - 3) == (y - 5):
+            c = light
+        if y in (4, 13):
+            c = light if x % 2 else wood
+        return c
+    if face == 'dutch':
+        c = light if x in (3, 12) or y in (3, 8, 9, 14) else wood
+        if y == 9:
+            c = dark
+        if 5 <= x <= 10 and 4 <= y <= 6:
+            c = metal_light if (x + y) % 3 else metal
+        return c
+    if face == 'studded':
+        c = dark if x in (5, 8, 11) else wood
+        if y % 3 == 1 and x % 3 == 1:
+            c = metal_light
+        return c
+    if face == 'ice':
+        c = light if (x + y) % 5 == 0 else wood
+        if x == 7 or y in (6, 11):
+            c = dark
+        return c
+    c = wood
+    if x in (5, 8, 11):
+        c = dark
+    elif x in (3, 6, 9):
+        c = light
+    if y in (6, 12):
+        c = metal
+        if x % 3 == 0:
+            c = metal_light
+    return c
+
+
+def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=0, dark_in=0,
+               shape='arch', face='planks'):
     """A doorway cut into a wall piece (usually the east-west run, so that it joins its
-    neighbours): an arched opening at x 3-12 holding a plank door, the dark of an open door, or
-    a grating."""
+    neighbours): an opening of the shape (door_opening) at x 2-13 holding a closed door of the
+    face (door_face), the dark of an open door, or a grating."""
     t = copy(piece)
     for y in range(1, N):
         for x in range(2, 14):
-            # the arch: rounded in the top four rows
-            if y < 5 and (x - 7.5) ** 2 + ((5 - y) * 1.6) ** 2 > 5.8 ** 2:
+            where = door_opening(shape, x, y)
+            if where is None:
                 continue
-            edge = (x in (2, 13)) or (y < 5 and (x - 7.5) ** 2 + ((5 - y) * 1.6) ** 2 > 4.8 ** 2)
-            if edge:
+            if where == 'edge':
                 t[y][x] = frame
                 continue
             if style == 'open':
@@ -531,15 +662,7 @@ def carve_door(piece, style, wood, light, dark, metal, metal_light, glow, frame=
                     c = metal
                 t[y][x] = c
             else:
-                c = wood
-                if x in (5, 8, 11):
-                    c = dark
-                elif x in (3, 6, 9):
-                    c = light
-                if y in (6, 12):
-                    c = metal
-                    if x % 3 == 0:
-                        c = metal_light
+                c = door_face(face, x, y, wood, light, dark, metal, metal_light)
                 if style == 'locked' and (x - 7.5) ** 2 / 4 + (y - 9) ** 2 / 9 < 1.2 and \
                         abs(x - 7.5) < 3 and 7 <= y <= 11:
                     c = glow if not (x in (7, 8) and y in (9, 10)) else frame

@@ -45,6 +45,14 @@ every place:
   53-54  save-point, sign
   55-56  chest, chest-open
   57-    the set's own tiles
+
+A set keeps its count of tiles (the tileset viewer and the map module read exactly that many),
+so a tile a set's map needs beyond these (a prop laid over another ground, "PROP-on-GROUND"
+with on(); an edge between two grounds; a sign of another kind) takes, with extra() and room(),
+the slot of a tile the set's map has no use for: sets A, B, C, H and I give up pieces of this
+layout that their maps do not draw (unused pool edges, wall ends, variants). Then
+tools/tilegen/dress.py chooses each square's tile for the maps (python3 tools/tilegen/dress.py
+after a set changed), and tools/tilegen/figures.py draws the figures that walk on them.
 """
 import os
 import sys
@@ -52,8 +60,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import paint as P  # noqa: E402
-from sprites import S  # noqa: E402
+import paint  # noqa: E402
+from sprites import SPRITES  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 HEXD = '0123456789ABCDEF'
@@ -67,6 +75,9 @@ class TileSet:
         self.roles = dict(BASE_ROLES)
         self.roles.update(roles)
         self.tiles = []
+        self.props = {}  # the props by name: a function that lays the prop over a ground
+        self.pending = []  # tiles waiting for a slot (extra)
+        self.bases = {}    # the ground each prop is drawn on
         self.shadow = None
         self.outline = 0  # the outline of objects; sets on black ground use a colour
 
@@ -79,18 +90,75 @@ class TileSet:
         for n, t in pairs:
             self.add(n, t)
 
+    def tile(self, name):
+        return dict(self.tiles)[name]
+
+    def prop(self, name, lay, ground):
+        """Adds a prop: lay(ground) draws it over a ground tile, so that it can be laid again
+        over another ground of the set (on)."""
+        self.props[name] = lay
+        self.bases[name] = ground
+        self.add(name, lay(ground))
+
+    def base(self, name):
+        """The name of the ground a prop is drawn on, or None (a ground that is no tile)."""
+        g = self.bases.get(name)
+        for n, t in self.tiles:
+            if t is g:
+                return n
+        for n, t in self.tiles:
+            if t == g and n not in self.props:
+                return n
+        return None
+
     def sprite(self, name, art, ground, roles=None, outline='set', dx=0, dy=0, shadow='set'):
         outline = self.outline if outline == 'set' else outline
         r = dict(self.roles)
         if roles:
             r.update(roles)
         sh = self.shadow if shadow == 'set' else shadow
-        self.add(name, P.put(ground, S[art] if art in S else art, r, outline, sh, dx, dy))
+        drawing = SPRITES[art] if art in SPRITES else art
+        self.prop(name, lambda g: paint.put(g, drawing, r, outline, sh, dx, dy), ground)
+
+    def on(self, prop, ground):
+        """The prop laid over another ground of the set, as a tile of its own named
+        "PROP-on-GROUND": the map's dresser (dress.py) puts it where the prop stands on that
+        ground. It takes a slot given up with room()."""
+        self.extra(prop + '-on-' + ground, self.props[prop](self.tile(ground)))
+
+    def extra(self, name, tile, lay=None):
+        """A tile that takes the place of one given up with room() (the set keeps its count)."""
+        assert name not in [n for n, _ in self.tiles] + [n for n, _ in self.pending], name
+        self.pending.append((name, tile))
+        if lay:
+            self.props[name] = lay
+
+    def extra_sprite(self, name, art, ground, roles=None, outline='set'):
+        outline = self.outline if outline == 'set' else outline
+        r = dict(self.roles)
+        if roles:
+            r.update(roles)
+        drawing = SPRITES[art] if art in SPRITES else art
+        lay = (lambda g: paint.put(g, drawing, r, outline, self.shadow))
+        self.extra(name, lay(ground), lay)
+        self.bases[name] = ground
+
+    def room(self, *names):
+        """Gives up the slots of tiles the set's map has no use for, in index order, to the
+        tiles added with extra() and on()."""
+        have = [n for n, _ in self.tiles]
+        slots = sorted(have.index(n) for n in names)
+        assert len(self.pending) <= len(slots), (self.letter, len(self.pending), len(slots))
+        for i, (name, tile) in zip(slots, self.pending):
+            self.props.pop(self.tiles[i][0], None)
+            self.tiles[i] = (name, tile)
+        self.pending = []
 
 
 # ---------------------------------------------------------------- shared skeleton
 
-def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=()):
+def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=(), wall_painter=None,
+             door_shape='arch', door_face='planks'):
     """Adds the pieces every set has, in index order:
     grounds (4), the second ground and its variant (2) with its 8 edges, the pool (2) with its 12
     edges, the two bridges, the 16 wall pieces and 2 wall variants, 3 doors, 2 stairs, save point,
@@ -100,43 +168,47 @@ def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=()):
     sname, stile, svname, svtile, sbank, srim = second
     ts.add(sname, stile)
     ts.add(svname, svtile)
-    ts.addall(P.edge_set(sname, stile, ground, depth=4, bank=sbank, rim=srim,
-                         which=P.EDGE_NAMES[:8]))
+    ts.addall(paint.edge_set(sname, stile, ground, depth=4, bank=sbank, rim=srim,
+                         which=paint.EDGE_NAMES[:8]))
     lname, ltile, lvname, lvtile, lbank, lrim, lground = liquid
     lg = lground if lground is not None else ground
     ts.add(lname, ltile)
     ts.add(lvname, lvtile)
-    ts.addall(P.edge_set(lname, ltile, lg, depth=4, bank=lbank, rim=lrim))
+    ts.addall(paint.edge_set(lname, ltile, lg, depth=4, bank=lbank, rim=lrim))
     for n, t in extras_before_walls:
         ts.add(n, t)
     wprefix, wtex, wout, wlight, wface, wdark, variants = wall
-    pieces = P.wall_set(wprefix, wtex, wout, wlight, wface, wdark)
+    pieces = paint.wall_set(wprefix, wtex, wout, wlight, wface, wdark, wall_painter)
     ts.addall(pieces)
     for n, t in variants:
         ts.add(n, t)
     run = dict(pieces)[wprefix + '-h']
     wood, light, dark, metal, metal_light, glow = door
-    ts.add('door', P.carve_door(run, 'closed', wood, light, dark, metal, metal_light, glow, wout))
-    ts.add('door-open', P.carve_door(run, 'open', wood, light, dark, metal, metal_light, glow, wout))
-    ts.add('door-locked', P.carve_door(run, 'locked', wood, light, dark, metal, metal_light, glow,
-                                       wout))
+    for name, style in (('door', 'closed'), ('door-open', 'open'), ('door-locked', 'locked')):
+        ts.add(name, paint.carve_door(run, style, wood, light, dark, metal, metal_light, glow, wout,
+                                  shape=door_shape, face=door_face))
 
 
-def common_objects(ts, ground, stair_shades, save, sign_art='signpost', sign_roles=None):
-    ts.add('stairs-down', P.stairs(ground, True, stair_shades))
-    ts.add('stairs-up', P.stairs(ground, False, stair_shades))
+def common_objects(ts, ground, stair_shades, save, sign_art='signpost', sign_roles=None,
+                   chest='chest', chest_roles=None, grounds=None):
+    """The stairs, the save point, the sign and the chest, each over ground or over the ground
+    grounds names for it (stairs, save, sign, chest)."""
+    on = dict(stairs=ground, save=ground, sign=ground, chest=ground)
+    on.update(grounds or {})
+    ts.prop('stairs-down', lambda g: paint.stairs(g, True, stair_shades), on['stairs'])
+    ts.prop('stairs-up', lambda g: paint.stairs(g, False, stair_shades), on['stairs'])
     ring, light, core, dark = save
-    ts.add('save-point', P.save_point(ground, ring, light, core, dark))
-    ts.sprite('sign', sign_art, ground, sign_roles)
-    ts.sprite('chest', 'chest', ground)
-    ts.sprite('chest-open', 'chest-open', ground)
+    ts.prop('save-point', lambda g: paint.save_point(g, ring, light, core, dark), on['save'])
+    ts.sprite('sign', sign_art, on['sign'], sign_roles)
+    ts.sprite('chest', chest, on['chest'], chest_roles)
+    ts.sprite('chest-open', chest + '-open', on['chest'], chest_roles)
 
 
 def wall_variant(wall_tex, sides, wout, wlight, wface, wdark, art, roles, base_roles):
-    piece = P.wall(wall_tex, sides, wout, wlight, wface, wdark)
+    piece = paint.wall(wall_tex, sides, wout, wlight, wface, wdark)
     r = dict(base_roles)
     r.update(roles)
-    return P.put(piece, S[art] if art in S else art, r, outline=None)
+    return paint.put(piece, SPRITES[art] if art in SPRITES else art, r, outline=None)
 
 
 # ---------------------------------------------------------------- the sets
@@ -145,7 +217,7 @@ def tower_top(ground):
     """A round tower seen from above: a crenellated stone ring round a conical roof, lit from the
     top left, with a gilded finial at the point."""
     import math
-    t = P.copy(ground)
+    t = paint.copy(ground)
     for y in range(16):
         for x in range(16):
             dx, dy = x - 7.5, y - 7.5
@@ -161,9 +233,9 @@ def tower_top(ground):
             elif r > 4.4:
                 c = 0
             else:
-                c = 12 if side < -1.5 else 4 if side > 1.5 else (12 if P.dither(x, y) else 4)
+                c = 12 if side < -1.5 else 4 if side > 1.5 else (12 if paint.dither(x, y) else 4)
                 if r > 3.6 and side > 0:
-                    c = 0 if P.dither(x, y) else 4
+                    c = 0 if paint.dither(x, y) else 4
             if r < 1.0:
                 c = 14
             t[y][x] = c
@@ -174,10 +246,10 @@ def set_a():
     ts = TileSet('A', 'Roud Town and Castle', 85,
                  dict(a=7, b=15, c=8, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
     ts.shadow = 7
-    snow = P.speckle(15, [(7, 6), (11, 3)], seed=1)
+    snow = paint.speckle(15, [(7, 6), (11, 3)], seed=1)
     g = [('floor-snow', snow),
-         ('floor-snow-drift', P.tufts(P.speckle(15, [(7, 4)], 2), 3, 5, 15, 7)),
-         ('floor-snow-twigs', P.overlay(P.speckle(15, [(7, 5), (11, 3)], seed=4), """
+         ('floor-snow-drift', paint.tufts(paint.speckle(15, [(7, 4)], 2), 3, 5, 15, 7)),
+         ('floor-snow-twigs', paint.overlay(paint.speckle(15, [(7, 5), (11, 3)], seed=4), """
 ................
 ................
 ..........6.....
@@ -194,7 +266,7 @@ def set_a():
 .........8......
 ................
 ................""", {})),
-         ('floor-snow-tracks', P.overlay(snow, """
+         ('floor-snow-tracks', paint.overlay(snow, """
 ................
 ..7.............
 .77.............
@@ -212,16 +284,16 @@ def set_a():
 ......77........
 ................""", {}))]
 
-    cob = P.voronoi(5, 9, 7, 8, shade=None)
-    cob2 = P.voronoi(6, 9, 7, 8)
+    cob = paint.voronoi(5, 9, 7, 8, shade=None)
+    cob2 = paint.voronoi(6, 9, 7, 8)
     for y in range(16):
         for x in range(16):
-            if cob2[y][x] == 7 and P.h(x, y, 9) < 14:
+            if cob2[y][x] == 7 and paint.h(x, y, 9) < 14:
                 cob2[y][x] = 15
-    water = P.waves(1, 9, seed=1, deep=0)
-    water2 = P.waves(1, 11, seed=3, count=4)
-    iced = P.ice(11, 15, 9, seed=2)
-    wall_tex = P.blocks(7, 8, 15, 8, seed=2, shift=2)
+    water = paint.waves(1, 9, seed=1, deep=0)
+    water2 = paint.waves(1, 11, seed=3, count=4)
+    iced = paint.ice(11, 15, 9, seed=2)
+    wall_tex = paint.blocks(7, 8, 15, 8, seed=2, shift=2)
     wout, wlight, wface, wdark = 0, 15, 8, 0
     br = ts.roles
     variants = [
@@ -250,16 +322,17 @@ def set_a():
              ('water', water, 'water-icy', water2, 7, 15, None),
              ('wall', wall_tex, wout, wlight, wface, wdark, variants),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(water, False, 6, 14, 0, 8)),
-                                  ('bridge-v', P.bridge(water, True, 6, 14, 0, 8))])
-    floor = P.planks(6, 0, 14, seed=3)
-    common_objects(ts, snow, [15, 7, 8, 0], (9, 11, 15, None))
-    inside = P.flags(7, 8, 15, seed=3)
+             extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 8)),
+                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 8))])
+    floor = paint.planks(6, 0, 14, seed=3)
+    common_objects(ts, snow, [15, 7, 8, 0], (9, 11, 15, None), chest='chest-domed',
+                   grounds=dict(stairs=floor, chest=floor))
+    inside = paint.flags(7, 8, 15, seed=3)
     ts.add('floor-planks', floor)
     ts.add('floor-flags', inside)
-    ts.add('floor-carpet', P.rug(inside, 4, 14, 12))
+    ts.add('floor-carpet', paint.rug(inside, 4, 14, 12))
     # houses: roofs heavy with snow, a timber front
-    roof = P.blank(4)
+    roof = paint.blank(4)
     for y in range(16):
         for x in range(16):
             if y % 4 == 3:
@@ -269,28 +342,28 @@ def set_a():
             elif y % 4 == 0:
                 roof[y][x] = 12
     ts.add('block-roof', roof)
-    roof_snow = P.copy(roof)
+    roof_snow = paint.copy(roof)
     for y in range(16):
         for x in range(16):
-            if y < 6 + P.wob(x) or (P.h(x, y, 4) < 30 and y < 9):
-                roof_snow[y][x] = 15 if (y < 5 or P.dither(x, y)) else 7
+            if y < 6 + paint.wobble(x) or (paint.h(x, y, 4) < 30 and y < 9):
+                roof_snow[y][x] = 15 if (y < 5 or paint.dither(x, y)) else 7
     ts.add('block-roof-snow', roof_snow)
-    ridge = P.copy(roof_snow)
+    ridge = paint.copy(roof_snow)
     for x in range(16):
         ridge[0][x] = 0
         ridge[1][x] = 15
         ridge[2][x] = 7
-    house = P.blank(7)
+    house = paint.blank(7)
     for y in range(16):
         for x in range(16):
             if y in (0, 7, 8, 15) or (x + (y // 8) * 4) % 8 == 0:
                 house[y][x] = 6
-            elif P.h(x, y, 2) < 10:
+            elif paint.h(x, y, 2) < 10:
                 house[y][x] = 15
-            elif (y in (1, 9)) and P.dither(x, y):
+            elif (y in (1, 9)) and paint.dither(x, y):
                 house[y][x] = 15
     ts.add('wall-house', house)
-    ts.add('wall-house-window', P.put(house, """
+    ts.add('wall-house-window', paint.put(house, """
 ................
 ................
 ................
@@ -307,9 +380,9 @@ def set_a():
 ................
 ................
 ................""", br, outline=None))
-    hd = P.carve_door(house, 'closed', 6, 14, 0, 8, 7, 14, 0)
+    hd = paint.carve_door(house, 'closed', 6, 14, 0, 8, 7, 14, 0)
     ts.add('door-house', hd)
-    ts.sprite('tree-pine', S['pine'].replace('.b', '.F') if False else 'pine', snow,
+    ts.sprite('tree-pine', SPRITES['pine'].replace('.b', '.F') if False else 'pine', snow,
               dict(a=2, b=15, c=0, d=6, f=0))
     ts.sprite('tree-snowy', 'tree', snow, dict(a=7, b=15, c=8, d=6, f=0))
     ts.sprite('tree-bare', 'tree-dead', snow, dict(d=6, e=14, f=8))
@@ -317,9 +390,9 @@ def set_a():
     ts.sprite('block-rock', 'rock', snow, dict(a=7, b=15, c=8))
     ts.sprite('block-well', 'well', inside, dict(a=7, b=15, c=8, d=6, e=14, f=0, i=8))
     ts.sprite('pillar', 'pillar', inside, dict(a=7, b=15, c=8))
-    ts.add('block-fence', P.fence(snow, False, 6, 14, 0))
-    ts.sprite('block-stall', 'stall', cob, dict(p=4, q=14, r=12))
-    ts.sprite('block-lamp', 'lantern-post', snow, dict(g=14, h=15))
+    ts.add('block-fence', paint.fence(snow, False, 6, 14, 0))
+    ts.sprite('block-stall', 'stall', snow, dict(p=4, q=14, r=12))
+    ts.sprite('block-lamp', 'lantern-post', inside, dict(g=14, h=15))
     ts.sprite('furniture-table', 'table', floor)
     ts.add('block-tower', tower_top(snow))
     ts.sprite('furniture-bed', 'bed', floor, dict(a=1, b=9, c=0))
@@ -327,7 +400,7 @@ def set_a():
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('furniture-crate', 'crate', floor)
     ts.sprite('furniture-counter', 'counter', floor)
-    ts.sprite('furniture-fireplace', 'fireplace', inside, dict(a=7, b=15, c=8, g=12, h=14))
+    ts.sprite('furniture-fireplace', 'fireplace', floor, dict(a=7, b=15, c=8, g=12, h=14))
     ts.sprite('furniture-throne', """
 ...cccccccccc...
 ...cgggggggggc..
@@ -344,7 +417,7 @@ def set_a():
 ..cg.........gc.
 ..cc.........cc.
 ................
-................""", P.rug(inside, 4, 14, 12), dict(a=4, b=12, c=0, g=14))
+................""", paint.rug(inside, 4, 14, 12), dict(a=4, b=12, c=0, g=14))
     ts.sprite('deco-snow-bank', """
 ................
 ................
@@ -362,24 +435,34 @@ def set_a():
 ..aaaaaaaaaaa...
 ................
 ................""", snow, dict(a=7, b=15), outline=7)
+    # the signs of the town: a notice board, a plaque, a book on a desk, a carved stone
+    ts.extra_sprite('sign-notice', 'notice', snow, dict(a=6, b=14, c=0, g=14, j=7))
+    ts.extra_sprite('sign-plaque', 'plaque', inside, dict(a=14, b=15, c=6))
+    ts.extra_sprite('sign-book', 'book', floor, dict(d=6, e=14, f=0, g=8, h=15))
+    ts.extra_sprite('sign-carving', 'carving', inside, dict(a=7, b=15, c=8))
+    for prop, ground in (('block-stall', 'floor-flags'), ('sign', 'floor-flags'),
+                         ('furniture-barrel', 'floor-snow'), ('furniture-crate', 'floor-snow')):
+        ts.on(prop, ground)
+    ts.room('block-roof', 'furniture-counter', 'deco-snow-bank', 'wall', 'wall-end-e',
+            'wall-end-w', 'wall-post', 'bridge-v')
     return ts
 
 
 def grass_tex(base, light, dark, seed, count=7, dots=None):
-    t = P.speckle(base, dots or [], seed)
-    return P.tufts(t, seed, count, light, dark)
+    t = paint.speckle(base, dots or [], seed)
+    return paint.tufts(t, seed, count, light, dark)
 
 
 def furrows(base, ridge, dark, seed=1):
     """Ploughed earth: dithered ridges lit from above, furrows in shadow between them."""
-    t = P.blank(base)
+    t = paint.blank(base)
     for y in range(16):
         for x in range(16):
             if y % 4 == 0:
-                t[y][x] = ridge if P.dither(x, y) or P.h(x, y, seed) < 20 else base
+                t[y][x] = ridge if paint.dither(x, y) or paint.h(x, y, seed) < 20 else base
             elif y % 4 == 3:
                 t[y][x] = dark
-            elif P.h(x, y, seed) < 10:
+            elif paint.h(x, y, seed) < 10:
                 t[y][x] = dark
     return t
 
@@ -394,12 +477,12 @@ def crops(base, stalk, ear, seed=1):
 
 
 def rock_tex(base, light, dark, seed):
-    t = P.voronoi(seed, 7, base, dark)
+    t = paint.voronoi(seed, 7, base, dark)
     for y in range(16):
         for x in range(16):
-            if t[y][x] == base and t[(y - 1) % 16][x] == dark and P.h(x, y, seed) < 70:
+            if t[y][x] == base and t[(y - 1) % 16][x] == dark and paint.h(x, y, seed) < 70:
                 t[y][x] = light
-            elif t[y][x] == base and P.h(x, y, seed + 3) < 7:
+            elif t[y][x] == base and paint.h(x, y, seed + 3) < 7:
                 t[y][x] = dark
     return t
 
@@ -425,11 +508,11 @@ COINS = """
 
 def snowcap(piece):
     """Snow lying on the top of a wall piece, thinning out down its face."""
-    t = P.copy(piece)
+    t = paint.copy(piece)
     for y in range(1, 8):
         for x in range(16):
-            if y < 3 + P.wob(x) or (y < 7 and P.h(x, y, 77) < 30 - 4 * y):
-                t[y][x] = 15 if (y < 4 or P.dither(x, y)) else 7
+            if y < 3 + paint.wobble(x) or (y < 7 and paint.h(x, y, 77) < 30 - 4 * y):
+                t[y][x] = 15 if (y < 4 or paint.dither(x, y)) else 7
     return t
 
 
@@ -439,32 +522,34 @@ def set_b():
     ts.shadow = 0
     grass = grass_tex(2, 10, 0, 1)
     g = [('grass', grass),
-         ('grass-flowers', P.put(grass_tex(2, 10, 0, 2, 4), S['flowers'], dict(a=10, g=14, p=12, q=15, r=13), outline=None)),
-         ('grass-clover', grass_tex(2, 10, 0, 3, 12, [(10, 6)])),
-         ('grass-tall', P.overlay(grass_tex(2, 10, 0, 4, 3), S['reeds'], dict(a=10, d=14)))]
-    dirt = P.speckle(6, [(14, 5), (8, 6), (0, 2)], 2)
-    dirt2 = P.tufts(P.speckle(6, [(14, 4), (8, 9)], 5), 6, 3, 8, 0)
-    water = P.waves(1, 9, seed=2, deep=3)
-    water2 = P.waves(3, 11, seed=4, count=7)
-    mount = rock_tex(6, 14, 0, 3)
+         ('grass-flowers', paint.put(grass_tex(2, 10, 0, 2, 4), SPRITES['flowers'], dict(a=10, g=14, p=12, q=15, r=13), outline=None)),
+         ('grass-clover', grass_tex(2, 10, 0, 3, 9, [(10, 3), (0, 2)])),
+         ('grass-tall', paint.overlay(grass_tex(2, 10, 0, 4, 3), SPRITES['reeds'], dict(a=10, d=14)))]
+    dirt = paint.speckle(6, [(14, 5), (8, 6), (0, 2)], 2)
+    dirt2 = paint.tufts(paint.speckle(6, [(14, 4), (8, 9)], 5), 6, 3, 8, 0)
+    water = paint.waves(1, 9, seed=2, deep=3)
+    water2 = paint.waves(3, 11, seed=4, count=7)
+    mount = paint.crag_top(8, 7, 0, seed=3)
     skeleton(ts, g,
              ('path', dirt, 'path-ruts', dirt2, 0, None),
              ('water', water, 'water-rapids', water2, 6, 9, None),
-             ('wall', mount, 0, 14, 8, 0,
-              [('wall-vines', P.put(P.wall(mount, 'ns', 0, 14, 8, 0), S['fern'], dict(a=2, c=10), None)),
-               ('wall-ledge', P.put(P.wall(mount, 's', 0, 14, 8, 0), S['rocks'], dict(a=6, b=14, c=8), 0))]),
+             ('wall', mount, 0, 7, 6, 0,
+              [('wall-vines', paint.put(paint.rock_face(mount, 'ns', 0, 7, 6, 0, rib=14), SPRITES['fern'], dict(a=2, c=10), None)),
+               ('wall-ledge', paint.put(paint.rock_face(mount, 's', 0, 7, 6, 0, rib=14), SPRITES['rocks'], dict(a=6, b=14, c=8), 0))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(water, False, 6, 14, 0, 0)),
-                                  ('bridge-v', P.bridge(water, True, 6, 14, 0, 0))])
-    common_objects(ts, grass, [10, 2, 8, 0], (14, 15, 15, None))
+             extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 0)),
+                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 0))],
+             wall_painter=lambda *a: paint.rock_face(*a, rib=14))
+    common_objects(ts, grass, [10, 2, 8, 0], (14, 15, 15, None), chest='chest-strongbox',
+                   chest_roles=dict(i=8, j=7, g=14, h=15))
     ts.add('floor-field', furrows(6, 14, 8, 2))
     ts.add('grass-wheat', crops(6, 6, 14, 3))
     ts.add('grass-wheat-green', crops(6, 2, 10, 4))
-    mroad = P.speckle(8, [(7, 8), (6, 6), (0, 3)], 7)
+    mroad = paint.speckle(7, [(8, 22), (6, 6), (15, 3)], 7)
     ts.add('floor-mountain', mroad)
     lair = rock_tex(8, 7, 0, 9)
     ts.add('floor-lair', lair)
-    ts.add('floor-lair-coins', P.put(P.put(lair, COINS, dict(e=14, g=6), outline=None), """
+    coins = paint.put(paint.put(lair, COINS, dict(e=14, g=6), outline=None), """
 ................
 .....e..........
 ............g...
@@ -480,41 +565,59 @@ def set_b():
 .....g..........
 ..........e.....
 ................
-................""", dict(e=14, g=6), outline=None, dx=3, dy=5))
-    ts.add('floor-scorched', P.speckle(0, [(8, 25), (4, 5), (6, 6)], 11))
-    ts.sprite('block-gold-hoard', 'gold', lair, dict(g=14, h=15))
+................""", dict(e=14, g=6), outline=None, dx=3, dy=5)
+    ts.add('floor-lair-coins', coins)
+    ts.add('floor-scorched', paint.speckle(0, [(8, 25), (4, 5), (6, 6)], 11))
+    ts.sprite('block-gold-hoard', 'gold', coins, dict(g=14, h=15))
     ts.sprite('block-dragon-egg', 'egg', lair, dict(a=2, b=10, c=0, g=14, h=15))
     ts.sprite('block-dragon-bones', 'dragon-bones', lair, outline=0)
     ts.sprite('deco-skull', 'skull', lair, outline=0)
     ts.sprite('tree', 'tree', grass)
-    ts.sprite('tree-pine', 'pine', mroad, dict(a=2, b=10, c=0))
+    ts.sprite('tree-pine', 'pine', grass, dict(a=2, b=10, c=0))
     ts.sprite('block-bush', 'bush', grass)
     ts.sprite('block-rock', 'rock', mroad, dict(a=7, b=15, c=8))
     ts.sprite('block-rocks', 'rocks', mroad, dict(a=6, b=14, c=8))
     ts.sprite('block-haystack', 'haystack', grass)
-    ts.add('block-fence', P.fence(grass, False, 6, 14, 0))
-    ts.add('block-fence-v', P.fence(grass, True, 6, 14, 0))
-    thatch = P.blank(6)
+    ts.add('block-fence', paint.fence(grass, False, 6, 14, 0))
+    ts.add('block-fence-v', paint.fence(grass, True, 6, 14, 0))
+    thatch = paint.blank(6)
     for y in range(16):
         for x in range(16):
-            if (x * 3 + y * 5 + P.h(x, 0, 2) // 20) % 8 == 0:
+            if (x * 3 + y * 5 + paint.h(x, 0, 2) // 20) % 8 == 0:
                 thatch[y][x] = 14
-            elif y % 5 == 4 and P.dither(x, y):
+            elif y % 5 == 4 and paint.dither(x, y):
                 thatch[y][x] = 0
     ts.add('block-roof-thatch', thatch)
-    farm = P.bricks(7, 8, 15, seed=2)
+    farm = paint.bricks(7, 8, 15, seed=2)
     for y in (0, 15):
         for x in range(16):
             farm[y][x] = 6
     ts.add('wall-farmhouse', farm)
-    ts.add('door-farmhouse', P.carve_door(farm, 'closed', 6, 14, 0, 8, 7, 14, 0))
+    ts.add('door-farmhouse', paint.carve_door(farm, 'closed', 6, 14, 0, 8, 7, 14, 0, shape='square',
+                                          face='dutch'))
     ts.sprite('block-well', 'well', grass, dict(a=7, b=15, c=8, d=6, e=14, f=0, i=8))
-    floor = P.planks(6, 0, 14, seed=5)
+    floor = paint.planks(6, 0, 14, seed=5)
     ts.add('floor-planks', floor)
     ts.sprite('furniture-table', 'table', floor)
     ts.sprite('furniture-bed', 'bed', floor, dict(a=4, b=12, c=0))
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('furniture-crate', 'crate', floor)
+    # room for what the map needs: the mountain's gravel edged into the grass, the main grass
+    # varied, the signs of the fields, the rocks and skulls on the grounds they lie on
+    ts.extra('grass-2', grass_tex(2, 10, 0, 5, 6, [(0, 3), (10, 2)]))
+    for n, t in paint.edge_set('floor-mountain', mroad, grass, depth=4, bank=0):
+        ts.extra(n, t)
+    ts.extra_sprite('sign-notice', 'notice', grass, dict(a=6, b=14, c=0, g=14, j=7))
+    ts.extra_sprite('sign-carving', 'carving', grass, dict(a=7, b=15, c=8))
+    ts.extra_sprite('sign-chest', 'chest-strongbox', coins, dict(i=8, j=7, g=14, h=15))
+    for prop, ground in (('block-rock', 'grass'), ('block-rock', 'floor-lair'),
+                         ('deco-skull', 'floor-mountain')):
+        ts.on(prop, ground)
+    ts.room('floor-planks', 'furniture-table', 'furniture-bed', 'furniture-barrel',
+            'furniture-crate', 'path-ruts', 'water-rapids', 'water-n', 'water-s', 'water-nw',
+            'water-ne', 'water-sw', 'water-se', 'water-inner-nw', 'water-inner-ne',
+            'water-inner-sw', 'water-inner-se', 'bridge-v', 'wall', 'wall-end-n', 'wall-post',
+            'wall-ledge')
     return ts
 
 
@@ -524,9 +627,9 @@ def set_c():
     ts.shadow = None
     steppe = grass_tex(2, 14, 6, 11, 6, [(6, 5)])
     g = [('grass-steppe', steppe),
-         ('grass-steppe-dry', grass_tex(6, 14, 2, 12, 8, [(2, 8), (14, 3)])),
-         ('grass-steppe-tufts', grass_tex(2, 10, 6, 13, 12, [(6, 4)])),
-         ('grass-steppe-stones', P.put(grass_tex(2, 14, 6, 14, 4, [(6, 5)]), """
+         ('grass-steppe-dry', grass_tex(2, 14, 6, 12, 5, [(6, 7), (14, 2)])),
+         ('grass-steppe-tufts', grass_tex(2, 10, 6, 13, 8, [(6, 4)])),
+         ('grass-steppe-stones', paint.put(grass_tex(2, 14, 6, 14, 4, [(6, 5)]), """
 ................
 ................
 ..........87....
@@ -543,19 +646,19 @@ def set_c():
 ................
 ..78............
 ..88............""", {}, outline=None))]
-    trail = P.speckle(6, [(14, 8), (2, 4)], 9)
-    trail2 = P.tufts(P.speckle(6, [(14, 5), (8, 4)], 10), 11, 4, 14, 2)
-    icef = P.ice(11, 15, 3, seed=3)
-    water = P.waves(1, 11, seed=5, deep=0, count=5)
-    slush = P.speckle(1, [(9, 20), (15, 8), (11, 6)], 4)
-    walltex = P.blocks(11, 3, 15, 9, seed=4, shift=2)
+    trail = paint.speckle(6, [(14, 8), (2, 4)], 9)
+    trail2 = paint.tufts(paint.speckle(6, [(14, 5), (8, 4)], 10), 11, 4, 14, 2)
+    icef = paint.ice(11, 15, 3, seed=3)
+    water = paint.waves(1, 11, seed=5, deep=0, count=5)
+    slush = paint.speckle(1, [(9, 20), (15, 8), (11, 6)], 4)
+    walltex = paint.blocks(11, 3, 15, 9, seed=4, shift=2)
     skeleton(ts, g,
              ('path', trail, 'path-stony', trail2, 8, None),
-             ('water', water, 'water-slush', slush, 9, 15, icef),
+             ('water', water, 'water-slush', slush, 6, 9, None),
              ('wall-ice', walltex, 1, 15, 9, 3,
-              [('wall-ice-icicles', P.put(P.wall(walltex, 'ns', 1, 15, 9, 3), S['icicles'],
+              [('wall-ice-icicles', paint.put(paint.wall(walltex, 'ns', 1, 15, 9, 3), SPRITES['icicles'],
                                           dict(a=9, b=15, c=3), outline=None, dy=10)),
-               ('wall-ice-rune', P.put(P.wall(walltex, 'ns', 1, 15, 9, 3), """
+               ('wall-ice-rune', paint.put(paint.wall(walltex, 'ns', 1, 15, 9, 3), """
 ................
 ................
 ................
@@ -573,11 +676,13 @@ def set_c():
 ................
 ................""", {}, outline=None))]),
              (3, 11, 1, 9, 15, 15),
-             extras_before_walls=[('bridge', P.bridge(water, False, 6, 14, 0, 8)),
-                                  ('bridge-v', P.bridge(water, True, 6, 14, 0, 8))])
-    common_objects(ts, icef, [15, 11, 3, 1], (9, 15, 15, 1), 'plaque', dict(a=9, b=15, c=1))
+             extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 8)),
+                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 8))],
+             door_shape='pointed', door_face='ice')
+    common_objects(ts, icef, [15, 11, 3, 1], (9, 15, 15, 1), chest='chest-ice',
+                   chest_roles=dict(a=11, b=15, j=9, g=14, h=15), grounds=dict(save=steppe, sign=steppe))
     ts.add('floor-ice', icef)
-    ts.add('floor-ice-cracked', P.overlay(icef, """
+    ts.add('floor-ice-cracked', paint.overlay(icef, """
 ................
 ................
 .....3..........
@@ -594,17 +699,19 @@ def set_c():
 ................
 ................
 ................""", {}))
-    ts.add('floor-ice-tiles', P.flags(11, 3, 15, seed=6, dots=[(9, 4)]))
-    ts.add('floor-ice-mosaic', P.checker(11, 9, 4, grout=3))
-    ts.add('floor-snow', P.speckle(15, [(7, 5), (11, 5)], 7))
-    ts.add('floor-frost', P.speckle(11, [(15, 18), (9, 5)], 8))
-    ts.sprite('ice-block', 'ice-block', icef, dict(a=9, b=11, c=1), outline=None)
-    ts.sprite('ice-crystal', 'crystal', icef, dict(a=11, b=15, c=1))
-    ts.sprite('ice-spire', 'stalagmite', icef, dict(a=9, b=15, c=1))
+    ts.add('floor-ice-tiles', paint.flags(11, 3, 15, seed=6, dots=[(9, 4)]))
+    mosaic = paint.checker(11, 9, 4, grout=3)
+    ts.add('floor-ice-mosaic', mosaic)
+    snowf = paint.speckle(15, [(7, 5), (11, 5)], 7)
+    ts.add('floor-snow', snowf)
+    ts.add('floor-frost', paint.speckle(11, [(15, 18), (9, 5)], 8))
+    ts.sprite('ice-block', 'ice-block', snowf, dict(a=9, b=11, c=1), outline=None)
+    ts.sprite('ice-crystal', 'crystal', snowf, dict(a=11, b=15, c=1))
+    ts.sprite('ice-spire', 'stalagmite', snowf, dict(a=9, b=15, c=1))
     ts.sprite('pillar-ice', 'pillar', icef, dict(a=11, b=15, c=3))
     ts.sprite('block-ice-statue', 'statue', icef, dict(a=11, b=15, c=3))
-    ts.sprite('block-ice-altar', 'altar', icef, dict(a=11, b=15, c=3, g=9, h=15, i=1, p=9))
-    ts.sprite('block-frozen-tree', 'tree-dead', steppe, dict(d=9, e=15, f=1))
+    ts.sprite('block-ice-altar', 'altar', mosaic, dict(a=11, b=15, c=3, g=9, h=15, i=1, p=9))
+    ts.sprite('block-frozen-tree', 'tree-dead', snowf, dict(d=9, e=15, f=1))
     ts.sprite('tree-steppe', 'tree', steppe, dict(a=2, b=10, c=0, d=6, f=0))
     ts.sprite('furniture-bench-ice', 'bench', icef, dict(a=11, b=15, c=3), outline=1)
     ts.sprite('block-rock', 'rock', steppe, dict(a=7, b=15, c=8))
@@ -615,9 +722,9 @@ def set_c():
     ts.sprite('pillar-ice-broken', 'pillar-broken', icef, dict(a=11, b=15, c=3))
     ts.sprite('block-cairn', 'rocks', steppe, dict(a=7, b=15, c=8))
     ts.sprite('block-monolith', 'obelisk', steppe, dict(a=8, b=7, c=0, g=3))
-    ts.add('grass-steppe-flowers', P.put(steppe, S['flowers'], dict(a=6, g=14, p=13, q=15, r=9), outline=None))
-    ts.sprite('block-ice-idol', 'idol', icef, dict(a=9, b=15, c=1, g=11))
-    ts.add('deco-frost-rune', P.overlay(icef, """
+    ts.add('grass-steppe-flowers', paint.put(steppe, SPRITES['flowers'], dict(a=6, g=14, p=13, q=15, r=9), outline=None))
+    ts.sprite('block-ice-idol', 'idol', mosaic, dict(a=9, b=15, c=1, g=11))
+    ts.add('deco-frost-rune', paint.overlay(icef, """
 ................
 ................
 .......99.......
@@ -634,8 +741,23 @@ def set_c():
 .......99.......
 ................
 ................""", {}))
-    ts.add('floor-ice-dark', P.ice(3, 11, 1, seed=9))
+    ts.add('floor-ice-dark', paint.ice(3, 11, 1, seed=9))
     ts.sprite('ice-spikes', 'spikes', icef, dict(i=9, j=15), outline=1)
+    # room for what the map needs: the snow edged into the steppe, the signs of the plain and
+    # the shrine, the props of the shrine on the floors they stand on
+    for n, t in paint.edge_set('floor-snow', snowf, steppe, depth=4, rim=7):
+        ts.extra(n, t)
+    ts.extra_sprite('sign-carving', 'carving', steppe, dict(a=7, b=15, c=8))
+    ts.extra_sprite('sign-plaque', 'plaque', icef, dict(a=9, b=15, c=1))
+    ts.extra_sprite('sign-book', 'book', icef, dict(d=3, e=11, f=1, g=9, h=15))
+    for prop, ground in (('block-ice-brazier', 'floor-ice-tiles'), ('pillar-ice', 'floor-ice-tiles'),
+                         ('ice-crystal', 'floor-ice'),
+                         ('tree-steppe', 'floor-snow')):
+        ts.on(prop, ground)
+    ts.room('deco-frost-rune', 'floor-ice-dark', 'ice-spikes', 'path-stony', 'path-sw', 'path-se',
+            'water-slush', 'water-n', 'water-s', 'water-sw', 'water-se', 'water-inner-sw',
+            'water-inner-se', 'bridge-v', 'wall-ice', 'wall-ice-end-n', 'wall-ice-end-s',
+            'wall-ice-end-e', 'wall-ice-end-w', 'wall-ice-post')
     return ts
 
 
@@ -643,11 +765,11 @@ def set_d():
     ts = TileSet('D', 'Crystal Cavern and Spring', 85,
                  dict(a=8, b=7, c=0, d=6, e=14, f=0, g=11, h=15))
     ts.shadow = 0
-    cave = P.speckle(8, [(7, 6), (0, 6)], 21)
+    cave = paint.speckle(8, [(7, 6), (0, 6)], 21)
     g = [('floor-cave', cave),
-         ('floor-cave-pebbles', P.put(cave, S['rocks'].replace('c', 'o'), dict(a=7, b=7, o=0), outline=None)),
-         ('floor-cave-moss', P.speckle(8, [(7, 4), (0, 4), (2, 14), (10, 4)], 22)),
-         ('floor-cave-cracks', P.overlay(cave, """
+         ('floor-cave-pebbles', paint.put(cave, SPRITES['rocks'].replace('c', 'o'), dict(a=7, b=7, o=0), outline=None)),
+         ('floor-cave-moss', paint.speckle(8, [(7, 4), (0, 4), (2, 14), (10, 4)], 22)),
+         ('floor-cave-cracks', paint.overlay(cave, """
 ................
 ...0............
 ....0...........
@@ -664,29 +786,29 @@ def set_d():
 ................
 ................
 ................""", {}))]
-    sand = P.speckle(6, [(14, 12), (8, 5)], 23)
-    sand2 = P.speckle(14, [(6, 20), (15, 5)], 24)
-    spring = P.waves(3, 11, seed=6, deep=1)
-    spring2 = P.waves(3, 15, seed=7, count=4, deep=11)
+    sand = paint.speckle(6, [(14, 12), (8, 5)], 23)
+    sand2 = paint.speckle(14, [(6, 20), (15, 5)], 24)
+    spring = paint.waves(3, 11, seed=6, deep=1)
+    spring2 = paint.waves(3, 15, seed=7, count=4, deep=11)
     rock = rock_tex(7, 15, 8, 25)
     cr = dict(a=5, b=13, c=0, g=11)
     skeleton(ts, g,
              ('floor-sand', sand, 'floor-sand-light', sand2, 0, None),
              ('water', spring, 'water-glowing', spring2, 0, 11, None),
              ('wall', rock, 0, 15, 8, 0,
-              [('wall-crystal', P.put(P.wall(rock, 's', 0, 15, 8, 0), S['crystal'], dict(a=3, b=11, c=1), 0)),
-               ('wall-crystal-pink', P.put(P.wall(rock, 'ns', 0, 15, 8, 0), S['crystal'], cr, 0))]),
+              [('wall-crystal', paint.put(paint.wall(rock, 's', 0, 15, 8, 0), SPRITES['crystal'], dict(a=3, b=11, c=1), 0)),
+               ('wall-crystal-pink', paint.put(paint.wall(rock, 'ns', 0, 15, 8, 0), SPRITES['crystal'], cr, 0))]),
              (6, 14, 0, 8, 7, 11),
-             extras_before_walls=[('bridge', P.bridge(spring, False, 6, 14, 0, 8)),
-                                  ('bridge-v', P.bridge(spring, True, 6, 14, 0, 8))])
+             extras_before_walls=[('bridge', paint.bridge(spring, False, 6, 14, 0, 8)),
+                                  ('bridge-v', paint.bridge(spring, True, 6, 14, 0, 8))])
     common_objects(ts, cave, [7, 8, 0, 0], (11, 15, 15, 3), 'plaque', dict(a=7, b=15, c=8))
-    crystal_floor = P.voronoi(27, 6, 1, 3)
+    crystal_floor = paint.voronoi(27, 6, 1, 3)
     for y in range(16):
         for x in range(16):
-            if crystal_floor[y][x] == 1 and P.h(x, y, 5) < 10:
+            if crystal_floor[y][x] == 1 and paint.h(x, y, 5) < 10:
                 crystal_floor[y][x] = 9
     ts.add('floor-crystal', crystal_floor)
-    ts.add('floor-crystal-glow', P.speckle(1, [(9, 15), (11, 6), (15, 2)], 28))
+    ts.add('floor-crystal-glow', paint.speckle(1, [(9, 15), (11, 6), (15, 2)], 28))
     ts.sprite('block-crystal', 'crystal', cave, dict(a=3, b=11, c=1))
     ts.sprite('block-crystal-pink', 'crystal', cave, cr)
     ts.sprite('block-crystal-green', 'crystal-big', cave, dict(a=2, b=10, c=0, h=15))
@@ -750,7 +872,7 @@ def set_d():
 ...f00f..f00f...
 ................
 ................
-................""", P.overlay(cave, """
+................""", paint.overlay(cave, """
 ................
 ................
 ................
@@ -767,7 +889,7 @@ def set_d():
 6666666666666666
 ................
 ................""", {}), dict(a=8, f=0))
-    ts.add('floor-rails', P.overlay(cave, """
+    ts.add('floor-rails', paint.overlay(cave, """
 .6............6.
 .66666666666666.
 .6............6.
@@ -786,7 +908,7 @@ def set_d():
 .6............6.""", {}))
     ts.sprite('furniture-crate', 'crate', cave)
     ts.sprite('block-lantern', 'lantern-post', cave, dict(g=11, h=15))
-    ts.add('floor-cave-wet', P.put(cave, """
+    ts.add('floor-cave-wet', paint.put(cave, """
 ................
 ................
 ................
@@ -806,8 +928,8 @@ def set_d():
     ts.sprite('block-crystal-column', 'obelisk', cave, dict(a=3, b=11, c=1, g=15))
     ts.sprite('block-web', 'web', cave, outline=None)
     ts.sprite('deco-skull', 'skull', cave, outline=0)
-    ore = P.copy(S['rock'])
-    ts.sprite('block-ore', S['rock'].replace('aaaa', 'agaa'), cave, dict(a=8, b=7, c=0, g=14))
+    ore = paint.copy(SPRITES['rock'])
+    ts.sprite('block-ore', SPRITES['rock'].replace('aaaa', 'agaa'), cave, dict(a=8, b=7, c=0, g=14))
     ts.sprite('furniture-barrel', 'barrel', cave)
     ts.sprite('block-spring-idol', 'idol', cave, dict(a=3, b=11, c=1, g=15))
     return ts
@@ -851,48 +973,48 @@ CLAW = """
 def set_e():
     ts = TileSet('E', 'Marble Dungeon', 81, dict(a=15, b=15, c=7, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
     ts.shadow = 7
-    m = P.marble(15, 7, 7, seed=1)
-    g = [('floor-marble', m),
-         ('floor-marble-veined', P.marble(15, 8, 7, seed=2)),
-         ('floor-marble-cracked', P.overlay(m, CLAW.replace('0', '8'), {})),
-         ('floor-marble-inlay', P.overlay(m, RUNE.replace('9', '8'), {}))]
-    chk = P.checker(15, 8, 8)
-    chk2 = P.checker(7, 8, 4, grout=15)
-    pit = P.speckle(0, [(1, 4)], 3)
-    pit2 = P.blank(0)
+    marble = paint.marble(15, 7, 7, seed=1)
+    g = [('floor-marble', marble),
+         ('floor-marble-veined', paint.marble(15, 8, 7, seed=2)),
+         ('floor-marble-cracked', paint.overlay(marble, CLAW.replace('0', '8'), {})),
+         ('floor-marble-inlay', paint.overlay(marble, RUNE.replace('9', '8'), {}))]
+    chk = paint.checker(15, 8, 8)
+    chk2 = paint.checker(7, 8, 4, grout=15)
+    pit = paint.speckle(0, [(1, 4)], 3)
+    pit2 = paint.blank(0)
     for y in range(16):
         for x in range(16):
-            if y < 4 and P.dither(x, y):
+            if y < 4 and paint.dither(x, y):
                 pit2[y][x] = 8
-    wt = P.blocks(15, 8, 15, 7, size=8, seed=3, shift=2)
+    wt = paint.blocks(15, 8, 15, 7, size=8, seed=3, shift=2)
     skeleton(ts, g,
              ('floor-checker', chk, 'floor-checker-small', chk2, 7, None),
              ('pit', pit, 'pit-rim', pit2, 7, 8, None),
              ('wall', wt, 0, 15, 7, 8,
-              [('wall-niche', P.put(P.wall(wt, 'ns', 0, 15, 7, 8), S['urn'], dict(a=7, b=15, c=8, g=14), 0, dy=-2)),
-               ('wall-cracked', P.overlay(P.wall(wt, 'ns', 0, 15, 7, 8), CLAW.replace('0', '8'), {}))]),
+              [('wall-niche', paint.put(paint.wall(wt, 'ns', 0, 15, 7, 8), SPRITES['urn'], dict(a=7, b=15, c=8, g=14), 0, dy=-2)),
+               ('wall-cracked', paint.overlay(paint.wall(wt, 'ns', 0, 15, 7, 8), CLAW.replace('0', '8'), {}))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(pit, False, 7, 15, 8, 8)),
-                                  ('bridge-v', P.bridge(pit, True, 7, 15, 8, 8))])
-    common_objects(ts, m, [15, 7, 8, 0], (9, 11, 15, 7), 'plaque', dict(a=7, b=15, c=8))
-    ts.sprite('pillar-marble', 'pillar', m)
-    ts.sprite('pillar-marble-broken', 'pillar-broken', m)
-    ts.sprite('pillar-square', 'pillar-square', m, dict(d=7, g=14))
-    ts.sprite('block-statue', 'statue', m)
-    ts.sprite('block-statue-gold', 'statue', m, dict(a=14, b=15, c=6))
-    ts.sprite('floor-trap-spikes', S['spikes'].replace('j', 'i'), m, dict(i=7), outline=None)
-    ts.sprite('block-spikes', 'spikes', m, dict(i=8, j=15), outline=0)
-    ts.add('floor-plate', P.plate(m, False, 15, 7, 8))
-    ts.add('floor-plate-pressed', P.plate(m, True, 15, 7, 8))
-    ts.sprite('block-lever-off', 'lever-off', m, dict(a=7, b=15, c=8, g=4, i=8))
-    ts.sprite('block-lever-on', 'lever-on', m, dict(a=7, b=15, c=8, g=2, i=8))
-    ts.add('block-gate', P.carve_door(dict(P.wall_set('w', wt, 0, 15, 7, 8))['w-h'], 'gate', 6, 14, 0, 8, 7, 14, 0))
-    ts.add('pit-hole', P.pit(m, 0, 8, 0))
-    ts.sprite('block-urn', 'urn', m, dict(a=7, b=15, c=8, g=14))
-    ts.sprite('block-altar', 'altar', m, dict(g=12, h=14, i=8, p=4))
-    ts.sprite('block-fountain', 'fountain', m)
-    ts.sprite('block-obelisk', 'obelisk', m, dict(a=7, b=15, c=8, g=9))
-    ts.sprite('block-brazier', 'brazier', m, dict(g=12, h=14))
+             extras_before_walls=[('bridge', paint.bridge(pit, False, 7, 15, 8, 8)),
+                                  ('bridge-v', paint.bridge(pit, True, 7, 15, 8, 8))])
+    common_objects(ts, marble, [15, 7, 8, 0], (9, 11, 15, 7), 'plaque', dict(a=7, b=15, c=8))
+    ts.sprite('pillar-marble', 'pillar', marble)
+    ts.sprite('pillar-marble-broken', 'pillar-broken', marble)
+    ts.sprite('pillar-square', 'pillar-square', marble, dict(d=7, g=14))
+    ts.sprite('block-statue', 'statue', marble)
+    ts.sprite('block-statue-gold', 'statue', marble, dict(a=14, b=15, c=6))
+    ts.sprite('floor-trap-spikes', SPRITES['spikes'].replace('j', 'i'), marble, dict(i=7), outline=None)
+    ts.sprite('block-spikes', 'spikes', marble, dict(i=8, j=15), outline=0)
+    ts.add('floor-plate', paint.plate(marble, False, 15, 7, 8))
+    ts.add('floor-plate-pressed', paint.plate(marble, True, 15, 7, 8))
+    ts.sprite('block-lever-off', 'lever-off', marble, dict(a=7, b=15, c=8, g=4, i=8))
+    ts.sprite('block-lever-on', 'lever-on', marble, dict(a=7, b=15, c=8, g=2, i=8))
+    ts.add('block-gate', paint.carve_door(dict(paint.wall_set('w', wt, 0, 15, 7, 8))['w-h'], 'gate', 6, 14, 0, 8, 7, 14, 0))
+    ts.add('pit-hole', paint.pit(marble, 0, 8, 0))
+    ts.sprite('block-urn', 'urn', marble, dict(a=7, b=15, c=8, g=14))
+    ts.sprite('block-altar', 'altar', marble, dict(g=12, h=14, i=8, p=4))
+    ts.sprite('block-fountain', 'fountain', marble)
+    ts.sprite('block-obelisk', 'obelisk', marble, dict(a=7, b=15, c=8, g=9))
+    ts.sprite('block-brazier', 'brazier', marble, dict(g=12, h=14))
     ts.sprite('deco-rubble', """
 ................
 ................
@@ -909,21 +1031,21 @@ def set_e():
 ..8.............
 ................
 ................
-................""", m, {}, outline=None)
-    ts.sprite('deco-bones', 'bones', m, outline=7)
-    ts.sprite('deco-skull', 'skull', m, dict(), outline=8)
-    ts.sprite('furniture-bench', 'bench', m, dict(a=7, b=15, c=8))
-    ts.add('floor-carpet', P.rug(m, 4, 14, 12))
-    ts.add('floor-trap-rune', P.overlay(m, RUNE.replace('9', 'C'), {}))
+................""", marble, {}, outline=None)
+    ts.sprite('deco-bones', 'bones', marble, outline=7)
+    ts.sprite('deco-skull', 'skull', marble, dict(), outline=8)
+    ts.sprite('furniture-bench', 'bench', marble, dict(a=7, b=15, c=8))
+    ts.add('floor-carpet', paint.rug(marble, 4, 14, 12))
+    ts.add('floor-trap-rune', paint.overlay(marble, RUNE.replace('9', 'C'), {}))
     return ts
 
 
 def set_f():
     ts = TileSet('F', 'Araucaria Forest', 81, dict(a=2, b=10, c=0, d=6, e=14, f=0))
     ts.shadow = 0
-    grass = P.tufts(P.speckle(2, [(6, 4)], 31), 31, 7, 10, 0)
+    grass = paint.tufts(paint.speckle(2, [(6, 4)], 31), 31, 7, 10, 0)
     g = [('grass-forest', grass),
-         ('grass-needles', P.overlay(P.speckle(2, [(6, 12), (0, 3)], 32), """
+         ('grass-needles', paint.overlay(paint.speckle(2, [(6, 12), (0, 3)], 32), """
 ................
 ..6.........6...
 ...6.......6....
@@ -940,21 +1062,21 @@ def set_f():
 ...........6....
 ................
 ................""", {})),
-         ('grass-moss', P.speckle(2, [(10, 16), (0, 3)], 33)),
-         ('grass-ferns', P.put(grass, S['fern'], dict(a=10, c=2), outline=None))]
-    dirt = P.speckle(6, [(14, 4), (8, 8), (2, 3)], 34)
-    dirt2 = P.tufts(P.speckle(6, [(8, 10), (0, 3)], 35), 36, 5, 10, 2)
-    water = P.waves(1, 11, seed=8, deep=3)
-    water2 = P.waves(3, 15, seed=9, count=5)
-    logs = P.blank(6)
+         ('grass-moss', paint.speckle(2, [(10, 16), (0, 3)], 33)),
+         ('grass-ferns', paint.put(grass, SPRITES['fern'], dict(a=10, c=2), outline=None))]
+    dirt = paint.speckle(6, [(14, 4), (8, 8), (2, 3)], 34)
+    dirt2 = paint.tufts(paint.speckle(6, [(8, 10), (0, 3)], 35), 36, 5, 10, 2)
+    water = paint.waves(1, 11, seed=8, deep=3)
+    water2 = paint.waves(3, 15, seed=9, count=5)
+    logs = paint.blank(6)
     for y in range(16):
         for x in range(16):
             k = x % 4
             logs[y][x] = [6, 0, 14, 6][k] if not (y % 8 == 5 and k == 3) else 0
-            if k == 3 and P.h(x, y, 3) < 30:
+            if k == 3 and paint.h(x, y, 3) < 30:
                 logs[y][x] = 8
     skeleton(ts, g,
-             ('path', dirt, 'path-roots', P.overlay(dirt2, """
+             ('path', dirt, 'path-roots', paint.overlay(dirt2, """
 ................
 ................
 ...6666.........
@@ -973,11 +1095,11 @@ def set_f():
 ................""".replace('6', '0'), {}), 0, None),
              ('water', water, 'water-creek', water2, 6, 11, None),
              ('wall-palisade', logs, 0, 14, 6, 0,
-              [('wall-palisade-torch', P.put(P.wall(logs, 'ns', 0, 14, 6, 0), S['torch-stand'], dict(g=12, h=14, d=6, f=0), 0, dy=-3)),
-               ('wall-palisade-skulls', P.put(P.wall(logs, 'ns', 0, 14, 6, 0), S['skull'], {}, 0, dy=-2))]),
+              [('wall-palisade-torch', paint.put(paint.wall(logs, 'ns', 0, 14, 6, 0), SPRITES['torch-stand'], dict(g=12, h=14, d=6, f=0), 0, dy=-3)),
+               ('wall-palisade-skulls', paint.put(paint.wall(logs, 'ns', 0, 14, 6, 0), SPRITES['skull'], {}, 0, dy=-2))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(water, False, 6, 14, 0, 0)),
-                                  ('bridge-v', P.bridge(water, True, 6, 14, 0, 0))])
+             extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 0)),
+                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 0))])
     common_objects(ts, grass, [10, 2, 8, 0], (10, 15, 15, None))
     ts.sprite('tree-araucaria', 'araucaria', grass, dict(a=2, b=10, c=0, d=6, e=14, f=0))
     ts.sprite('tree-araucaria-dark', 'araucaria', grass, dict(a=2, b=2, c=0, d=8, e=7, f=0))
@@ -1022,12 +1144,12 @@ fdfddfddfddfdfde
 ................
 ................
 ................""", grass, {}, outline=None)
-    hut_floor = P.blank(6)
+    hut_floor = paint.blank(6)
     for y in range(16):
         for x in range(16):
             across = ((x // 4) + (y // 4)) % 2
             k = (y if across else x) % 4
-            hut_floor[y][x] = [14 if P.dither(x, y) else 6, 6, 6, 0][k]
+            hut_floor[y][x] = [14 if paint.dither(x, y) else 6, 6, 6, 0][k]
     ts.add('floor-hut', hut_floor)
     ts.sprite('block-hut', 'hut', grass, dict(a=6, b=14, c=0, d=6, e=14, f=0))
     ts.sprite('block-hut-grass', 'hut', grass, dict(a=2, b=10, c=0, d=6, e=14, f=0))
@@ -1035,7 +1157,7 @@ fdfddfddfddfdfde
     ts.sprite('furniture-pot', 'pot', hut_floor, dict(a=6, b=14, c=0))
     ts.sprite('block-totem', 'idol', grass, dict(a=6, b=14, c=0, g=12))
     ts.sprite('block-campfire', 'firepit', grass, dict(a=7, b=15, c=8, d=6, f=0, g=12, h=14))
-    ts.sprite('block-rock-mossy', S['rock'].replace('b', 'g').replace('aaaa', 'agaa'), grass, dict(a=7, b=15, c=8, g=10))
+    ts.sprite('block-rock-mossy', SPRITES['rock'].replace('b', 'g').replace('aaaa', 'agaa'), grass, dict(a=7, b=15, c=8, g=10))
     ts.sprite('deco-leaves', """
 ................
 ..e.............
@@ -1055,7 +1177,7 @@ fdfddfddfddfdfde
 .............6..""", grass, dict(e=14), outline=None)
     ts.sprite('furniture-basket', 'pot', hut_floor, dict(a=14, b=15, c=6))
     ts.sprite('block-spears', 'spears', grass, dict(d=6, e=14, f=0, i=8, j=7), outline=None)
-    ts.add('water-lilies', P.put(water, """
+    ts.add('water-lilies', paint.put(water, """
 ................
 ................
 ...aaa..........
@@ -1095,8 +1217,8 @@ fdfddfddfddfdfde
 def set_g():
     ts = TileSet('G', 'Dragon Shrine', 81, dict(a=4, b=12, c=0, d=6, e=14, f=0, g=14, h=15, i=6, j=14))
     ts.shadow = 0
-    fl = P.flags(4, 0, 12, seed=41, dots=[(6, 6)])
-    scale = P.blank(4)
+    fl = paint.flags(4, 0, 12, seed=41, dots=[(6, 6)])
+    scale = paint.blank(4)
     for y in range(16):
         for x in range(16):
             sx = (x + (2 if (y // 4) % 2 else 0)) % 4
@@ -1106,8 +1228,8 @@ def set_g():
                 scale[y][x] = 12
     g = [('floor-temple', fl),
          ('floor-temple-scales', scale),
-         ('floor-temple-worn', P.flags(4, 0, 12, seed=42, dots=[(6, 12), (0, 5)])),
-         ('floor-temple-gold', P.overlay(fl, """
+         ('floor-temple-worn', paint.flags(4, 0, 12, seed=42, dots=[(6, 12), (0, 5)])),
+         ('floor-temple-gold', paint.overlay(fl, """
 ................
 ................
 ................
@@ -1124,52 +1246,36 @@ def set_g():
 ................
 ................
 ................""", {}))]
-    gold = P.checker(14, 6, 4, grout=0)
-    gold2 = P.flags(14, 6, 15, seed=43)
-    pool = P.waves(1, 9, seed=10, deep=0)
-    pool2 = P.waves(0, 1, seed=11, count=4)
-    wt = P.bricks(6, 0, 14, 4, seed=44, shift=2)
+    gold = paint.checker(14, 6, 4, grout=0)
+    gold2 = paint.flags(14, 6, 15, seed=43)
+    pool = paint.waves(1, 9, seed=10, deep=0)
+    pool2 = paint.waves(0, 1, seed=11, count=4)
+    wt = paint.bricks(6, 0, 14, 4, seed=44, shift=2)
     skeleton(ts, g,
              ('floor-gold', gold2, 'floor-gold-checker', gold, 6, None),
              ('water', pool, 'water-dark', pool2, 14, 9, None),
              ('wall', wt, 0, 14, 4, 0,
               [('wall-banner', wall_variant(wt, 'ns', 0, 14, 4, 0, 'banner', dict(a=4, b=12, c=0, g=14), ts.roles)),
-               ('wall-dragon-head', P.put(P.wall(wt, 'ns', 0, 14, 4, 0), S['statue-dragon'], dict(a=4, b=12, c=0, g=14), 0, dy=-4))]),
+               ('wall-dragon-head', paint.put(paint.wall(wt, 'ns', 0, 14, 4, 0), SPRITES['statue-dragon'], dict(a=4, b=12, c=0, g=14), 0, dy=-4))]),
              (6, 14, 0, 0, 8, 12),
-             extras_before_walls=[('bridge', P.bridge(pool, False, 4, 12, 0, 14)),
-                                  ('bridge-v', P.bridge(pool, True, 4, 12, 0, 14))])
+             extras_before_walls=[('bridge', paint.bridge(pool, False, 4, 12, 0, 14)),
+                                  ('bridge-v', paint.bridge(pool, True, 4, 12, 0, 14))])
     common_objects(ts, fl, [12, 4, 6, 0], (14, 15, 15, 6), 'plaque', dict(a=6, b=14, c=0))
     ts.sprite('block-dragon-statue', 'statue-dragon', fl, dict(a=7, b=15, c=8, g=4))
     ts.sprite('block-dragon-statue-gold', 'statue-dragon', fl, dict(a=14, b=15, c=6, g=4))
     ts.sprite('block-dragon-statue-red', mirror_art('statue-dragon'), fl, dict(a=12, b=15, c=4, g=14))
     ts.sprite('block-brazier', 'brazier', fl, dict(g=12, h=14, i=6, j=14))
-    ts.sprite('block-brazier-cold', S['brazier'].replace('g', '.').replace('h', '.').replace('4', '.'), fl, dict(i=6, j=14))
+    ts.sprite('block-brazier-cold', SPRITES['brazier'].replace('g', '.').replace('h', '.').replace('4', '.'), fl, dict(i=6, j=14))
     ts.sprite('pillar', 'pillar', fl, dict(a=4, b=12, c=0))
     ts.sprite('pillar-gold', 'pillar-square', fl, dict(a=14, b=15, c=6, d=4, g=12))
     ts.sprite('block-altar', 'altar', fl, dict(a=14, b=15, c=6, g=12, h=14, i=6, p=4))
     ts.sprite('block-dragon-egg', 'egg', fl, dict(a=2, b=10, c=0, g=14, h=15))
     ts.sprite('block-gold-hoard', 'gold', fl, dict(g=14, h=15))
     ts.sprite('block-urn', 'urn', fl, dict(a=14, b=15, c=6, g=4))
-    ts.sprite('block-gong', """
-.iiiiiiiiiiiiii.
-.ij..........ji.
-.ij..eeeeee..ji.
-.ij.eggggggf.ji.
-.ijeggehggggfji.
-.ijeggghggggfji.
-.ijegggggggg.fi.
-.ijegggggggg.fi.
-.ij.egggggggfji.
-.ij..ffffff..ji.
-.ij..........ji.
-.ij..........ji.
-.ij..........ji.
-iiii........iiii
-................
-................""", fl, dict(e=15, g=14, f=6, h=15, i=6, j=14))
+    ts.sprite('block-gong', 'gong', fl, dict(e=15, g=14, f=6, h=15, i=6, j=14))
     ts.sprite('block-idol', 'idol', fl, dict(a=14, b=15, c=6, g=4))
     ts.sprite('block-incense', 'torch-stand', fl, dict(g=7, h=15, d=6, f=0))
-    ts.add('deco-dragon-mosaic', P.overlay(fl, """
+    ts.add('deco-dragon-mosaic', paint.overlay(fl, """
 ................
 .....EE.........
 ....E6.E........
@@ -1186,8 +1292,8 @@ iiii........iiii
 ................
 ................
 ................""", {}))
-    ts.add('floor-carpet', P.rug(fl, 4, 14, 6))
-    ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'E'), {}))
+    ts.add('floor-carpet', paint.rug(fl, 4, 14, 6))
+    ts.add('deco-rune', paint.overlay(fl, RUNE.replace('9', 'E'), {}))
     ts.sprite('pillar-broken', 'pillar-broken', fl, dict(a=6, b=14, c=0))
     ts.sprite('furniture-offering-table', 'table-set', fl, dict(d=6, e=14, f=0, p=12))
     ts.sprite('deco-candles', 'candles', fl, dict(g=12, h=14), outline=None)
@@ -1215,20 +1321,21 @@ iiii........iiii
 
 
 def mirror_art(name):
-    return '\n'.join(r[::-1] for r in P.parse(S[name]))
+    return '\n'.join(r[::-1] for r in paint.parse(SPRITES[name]))
 
 
 def set_h():
     ts = TileSet('H', 'Morgian Village and Dark Forest', 81, dict(a=2, b=10, c=0, d=6, e=14, f=0))
     ts.shadow = 0
-    grass = P.tufts(P.speckle(2, [(8, 10), (0, 6)], 51), 51, 6, 2, 0)
-    for y in range(16):
-        for x in range(16):
-            if grass[y][x] == 2 and P.dither(x, y) and P.h(x, y, 52) < 25:
-                grass[y][x] = 8
+    # the grey village at the edge of the dead forest: ashen grass, grey and brown, a blade of
+    # green here and there
+    def ashen(seed):
+        t = paint.tufts(paint.speckle(8, [(6, 20), (0, 7), (7, 3), (2, 2)], seed), seed, 6, 7, 0)
+        return t
+    grass = ashen(51)
     g = [('grass-dark', grass),
-         ('grass-dead', P.tufts(P.speckle(6, [(8, 14), (0, 5)], 53), 53, 7, 14, 0)),
-         ('grass-thorns', P.overlay(grass, """
+         ('grass-dead', paint.tufts(paint.speckle(8, [(6, 45), (0, 6)], 53), 53, 7, 14, 0)),
+         ('grass-thorns', paint.overlay(ashen(58), """
 ................
 ..0.......0.....
 ...00....0......
@@ -1245,15 +1352,16 @@ def set_h():
 ......0..0......
 ................
 ................""", {})),
-         ('floor-mud', P.speckle(8, [(6, 20), (0, 6)], 54))]
-    mud = P.speckle(6, [(8, 16), (0, 5)], 55)
-    mud2 = P.put(mud, S['rocks'], dict(a=8, b=7, c=0), outline=None)
-    marsh = P.waves(0, 2, seed=12, deep=8)
+         ('floor-mud', paint.speckle(6, [(0, 35), (8, 20)], 54))]
+    graves = g[3][1]
+    mud = paint.speckle(6, [(8, 16), (0, 5)], 55)
+    mud2 = paint.put(mud, SPRITES['rocks'], dict(a=8, b=7, c=0), outline=None)
+    marsh = paint.waves(0, 2, seed=12, deep=8)
     for y in range(16):
         for x in range(16):
-            if marsh[y][x] == 0 and P.h(x, y, 5) < 12:
+            if marsh[y][x] == 0 and paint.h(x, y, 5) < 12:
                 marsh[y][x] = 8
-    marsh2 = P.put(marsh, """
+    marsh2 = paint.put(marsh, """
 ................
 ................
 ...aaa..........
@@ -1270,7 +1378,7 @@ def set_h():
 ....aa....r.....
 ................
 ................""", dict(a=10, b=2, r=15, g=14), outline=0)
-    wt = P.planks(8, 0, 7, seed=56)
+    wt = paint.planks(8, 0, 7, seed=56)
     for y in range(16):
         for x in range(16):
             if x % 8 == 0:
@@ -1279,7 +1387,7 @@ def set_h():
              ('path', mud, 'path-stones', mud2, 0, None),
              ('water-marsh', marsh, 'water-marsh-lilies', marsh2, 6, 8, None),
              ('wall', wt, 0, 7, 0, 8,
-              [('wall-window', P.put(P.wall(wt, 'ns', 0, 7, 0, 8), """
+              [('wall-window', paint.put(paint.wall(wt, 'ns', 0, 7, 0, 8), """
 ................
 ................
 ................
@@ -1296,19 +1404,22 @@ def set_h():
 ................
 ................
 ................""", dict(e=14, g=6), None)),
-               ('wall-skull', P.put(P.wall(wt, 'ns', 0, 7, 0, 8), S['skull'], {}, 0, dy=-2))]),
+               ('wall-skull', paint.put(paint.wall(wt, 'ns', 0, 7, 0, 8), SPRITES['skull'], {}, 0, dy=-2))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(marsh, False, 6, 14, 0, 0)),
-                                  ('bridge-v', P.bridge(marsh, True, 6, 14, 0, 0))])
-    common_objects(ts, grass, [7, 8, 0, 0], (13, 15, 15, 5))
+             extras_before_walls=[('bridge', paint.bridge(marsh, False, 6, 14, 0, 0)),
+                                  ('bridge-v', paint.bridge(marsh, True, 6, 14, 0, 0))],
+             door_shape='square', door_face='braced')
+    floor = paint.planks(6, 0, 8, seed=57)
+    common_objects(ts, grass, [7, 8, 0, 0], (13, 15, 15, 5), chest='chest-trunk',
+                   chest_roles=dict(d=6, e=14, i=8, j=7), grounds=dict(stairs=floor))
     ts.sprite('tree-dead', 'tree-dead', grass, dict(d=8, e=7, f=0))
     ts.sprite('tree-dead-twisted', mirror_art('tree-dead'), grass, dict(d=6, e=8, f=0))
-    ts.sprite('tree-dark', 'tree', grass, dict(a=2, b=2, c=0, d=8, f=0))
-    ts.sprite('tree-dark-pine', 'pine', grass, dict(a=8, b=2, c=0, d=6))
+    ts.sprite('tree-dark', 'tree-bare-crown', grass, dict(d=0, e=8, f=8))
+    ts.sprite('tree-dark-pine', 'pine', grass, dict(a=8, b=7, c=0, d=6))
     ts.sprite('block-thornbush', 'bush', grass, dict(a=8, b=6, c=0))
     ts.sprite('deco-reeds', 'reeds', grass, dict(a=10, d=6), outline=None)
     ts.sprite('deco-mushrooms', 'mushrooms', grass, dict(p=5, e=7))
-    ts.sprite('block-grave', 'grave', grass, dict(a=7, b=15, c=8, d=6, f=0))
+    ts.sprite('block-grave', 'grave', graves, dict(a=7, b=15, c=8, d=6, f=0))
     ts.sprite('block-grave-cross', """
 ................
 .......cc.......
@@ -1325,13 +1436,13 @@ def set_h():
 ....cbbbbaaac...
 ....cccccccc....
 ................
-................""", grass, dict(a=8, b=7, c=0))
-    ts.sprite('block-cauldron', 'cauldron', grass, dict(q=10, g=12, h=14, i=8, j=7))
+................""", graves, dict(a=8, b=7, c=0))
+    ts.sprite('block-cauldron', 'cauldron', floor, dict(q=10, g=12, h=14, i=8, j=7))
     ts.sprite('block-lantern', 'lantern-post', grass, dict(g=12, h=14))
     ts.sprite('block-web', 'web', grass, dict(), outline=None)
     ts.sprite('deco-bones', 'bones', grass, outline=None)
-    ts.add('block-fence', P.fence(grass, False, 8, 7, 0))
-    roof = P.blank(8)
+    ts.add('block-fence', paint.fence(grass, False, 8, 7, 0))
+    roof = paint.blank(8)
     for y in range(16):
         for x in range(16):
             if y % 4 == 3:
@@ -1339,57 +1450,70 @@ def set_h():
             elif (x + (2 if (y // 4) % 2 else 0)) % 4 == 0:
                 roof[y][x] = 0
             elif y % 4 == 0:
-                roof[y][x] = 5 if P.h(x, y, 9) < 40 else 7
+                roof[y][x] = 5 if paint.h(x, y, 9) < 40 else 7
     ts.add('block-roof', roof)
-    floor = P.planks(6, 0, 8, seed=57)
     ts.add('floor-planks', floor)
     ts.sprite('furniture-table', 'table', floor, dict(d=8, e=7, f=0))
     ts.sprite('furniture-bed', 'bed', floor, dict(a=5, b=13, c=0, d=8, e=7, f=0))
     ts.sprite('furniture-shelf', 'shelf', floor, dict(d=8, e=7, f=0, p=5, q=2, r=6))
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('block-well', 'well', grass, dict(a=8, b=7, c=0, d=6, e=14, f=0, i=8))
-    ts.sprite('block-coffin', 'coffin', grass, dict(d=6, e=14, f=0, g=7))
+    ts.sprite('block-coffin', 'coffin', graves, dict(d=6, e=14, f=0, g=7))
     ts.sprite('tree-stump', 'stump', grass, dict(d=6, e=8, f=0))
     ts.sprite('block-scarecrow', 'scarecrow', grass, dict(d=6, e=14, f=0))
+    # room for what the map needs: the graveyard's mud edged into the grass, the village's
+    # notices and its old stones, the barrels and bones on the grounds they lie on
+    for n, t in paint.edge_set('floor-mud', graves, grass, depth=4, which=paint.EDGE_NAMES[:8]):
+        ts.extra(n, t)
+    ts.extra_sprite('sign-notice', 'notice', grass, dict(a=8, b=7, c=0, g=14, j=7))
+    ts.extra_sprite('sign-carving', 'carving', grass, dict(a=8, b=7, c=0))
+    for prop, ground in (('furniture-barrel', 'grass-dark'), ('deco-bones', 'floor-mud'),
+                         ('block-grave', 'grass-dark')):
+        ts.on(prop, ground)
+    ts.room('tree-stump', 'path-stones', 'bridge', 'bridge-v', 'wall', 'wall-n', 'wall-e',
+            'wall-w', 'wall-end-w', 'wall-post', 'door-locked', 'stairs-up', 'chest-open')
     return ts
 
 
 def set_i():
     ts = TileSet('I', 'Nune Settlement and Rock-Wall Mount', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
     ts.shadow = 0
-    grass = P.tufts(P.speckle(2, [(8, 5), (7, 3)], 61), 61, 6, 10, 0)
+    grass = paint.tufts(paint.speckle(2, [(8, 5), (7, 3)], 61), 61, 6, 10, 0)
     g = [('grass-alpine', grass),
-         ('grass-alpine-flowers', P.put(grass, S['flowers'], dict(a=10, g=14, p=15, q=13, r=9), outline=None)),
+         ('grass-alpine-flowers', paint.put(grass, SPRITES['flowers'], dict(a=10, g=14, p=15, q=13, r=9), outline=None)),
          ('floor-rock', rock_tex(7, 15, 8, 62)),
-         ('floor-gravel', P.speckle(8, [(7, 25), (0, 8), (15, 3)], 63))]
-    flag = P.flags(7, 8, 15, seed=64, dots=[(8, 4)])
-    flag2 = P.voronoi(65, 7, 7, 8)
-    stream = P.waves(1, 15, seed=13, deep=9, count=7)
-    rapids = P.speckle(9, [(15, 25), (1, 15)], 66)
-    cliff = rock_tex(8, 7, 0, 67)
+         ('floor-gravel', paint.speckle(8, [(7, 25), (0, 8), (15, 3)], 63))]
+    flag = paint.flags(7, 8, 15, seed=64, dots=[(8, 4)])
+    flag2 = paint.voronoi(65, 7, 7, 8)
+    stream = paint.waves(1, 15, seed=13, deep=9, count=7)
+    rapids = paint.speckle(9, [(15, 25), (1, 15)], 66)
+    cliff = paint.crag_top(7, 15, 8, seed=67)
     skeleton(ts, g,
              ('path', flag, 'path-cobbles', flag2, 8, None),
              ('water', stream, 'water-rapids', rapids, 8, 15, None),
-             ('wall-cliff', cliff, 0, 7, 6, 0,
-              [('wall-cliff-ladder', P.put(P.wall(cliff, 's', 0, 7, 6, 0), S['ladder'], {}, None)),
-               ('wall-cliff-snow', snowcap(P.wall(cliff, 'ns', 0, 7, 6, 0)))]),
+             ('wall-cliff', cliff, 0, 15, 8, 0,
+              [('wall-cliff-ladder', paint.put(paint.rock_face(cliff, 's', 0, 15, 8, 0, rib=7), SPRITES['ladder'], {}, None)),
+               ('wall-cliff-snow', snowcap(paint.rock_face(cliff, 'n', 0, 15, 8, 0)))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(stream, False, 6, 14, 0, 0)),
-                                  ('bridge-rope', P.bridge(P.blank(0), True, 6, 14, 0, 14))])
-    common_objects(ts, grass, [15, 7, 8, 0], (11, 15, 15, None))
+             extras_before_walls=[('bridge', paint.bridge(stream, False, 6, 14, 0, 0)),
+                                  ('bridge-rope', paint.bridge(paint.blank(0), True, 6, 14, 0, 14))],
+             wall_painter=lambda *a: paint.rock_face(*a, rib=7), door_shape='square',
+             door_face='studded')
+    common_objects(ts, grass, [15, 7, 8, 0], (11, 15, 15, None), chest='chest',
+                   chest_roles=dict(d=8, e=7, i=6, j=14))
     ts.sprite('stairs-ladder', 'ladder', grass, outline=None)
-    ts.add('stairs-rock', P.stairs(P.flags(7, 8, 15, seed=68), False, [15, 7, 8, 0]))
-    ts.add('pit-chasm', P.pit(grass, 0, 8, 0))
-    timber = P.blank(14)
+    ts.add('stairs-rock', paint.stairs(paint.flags(7, 8, 15, seed=68), False, [15, 7, 8, 0]))
+    ts.add('pit-chasm', paint.pit(grass, 0, 8, 0))
+    timber = paint.blank(14)
     for y in range(16):
         for x in range(16):
             if y < 8:
-                timber[y][x] = 0 if x % 4 == 3 or y == 7 else (14 if x % 4 == 0 and P.h(x, y, 3) > 75 else 6)
+                timber[y][x] = 0 if x % 4 == 3 or y == 7 else (14 if x % 4 == 0 and paint.h(x, y, 3) > 75 else 6)
             else:
                 sx = (x + (4 if (y // 4) % 2 else 0)) % 8
                 timber[y][x] = 8 if (y % 4 == 3 or sx == 7) else (15 if y % 4 == 0 else 7)
     ts.add('wall-house', timber)
-    ts.add('wall-house-window', P.put(timber, """
+    ts.add('wall-house-window', paint.put(timber, """
 ................
 ..0000000.......
 ..0b9b9b0.......
@@ -1406,8 +1530,9 @@ def set_i():
 ................
 ................
 ................""", dict(b=11), outline=None))
-    ts.add('door-house', P.carve_door(timber, 'closed', 6, 14, 0, 8, 7, 14, 0))
-    slate = P.blank(8)
+    ts.add('door-house', paint.carve_door(timber, 'closed', 6, 14, 0, 8, 7, 14, 0, shape='square',
+                                      face='studded'))
+    slate = paint.blank(8)
     for y in range(16):
         for x in range(16):
             sx = (x + (2 if (y // 3) % 2 else 0)) % 4
@@ -1433,7 +1558,7 @@ def set_i():
 ....ccccccccc...
 ................
 ................""", grass)
-    floor = P.planks(6, 0, 14, seed=69)
+    floor = paint.planks(6, 0, 14, seed=69)
     ts.add('floor-planks', floor)
     ts.sprite('furniture-table', 'table', floor)
     ts.sprite('furniture-bed', 'bed', floor, dict(a=2, b=10, c=0))
@@ -1441,58 +1566,68 @@ def set_i():
     ts.sprite('furniture-anvil', 'anvil', floor)
     ts.sprite('furniture-barrel', 'barrel', floor)
     ts.sprite('furniture-shelf', 'shelf', floor)
-    ts.add('block-fence', P.fence(grass, False, 6, 14, 0))
+    ts.add('block-fence', paint.fence(grass, False, 6, 14, 0))
     ts.sprite('furniture-crate', 'crate', floor)
     ts.sprite('block-well', 'well', grass)
     ts.sprite('block-woodpile', 'woodpile', grass)
     ts.sprite('tree-pine-snowy', 'pine', grass, dict(a=2, b=15, c=7, d=6))
-    ts.add('floor-snow', P.speckle(15, [(7, 6), (11, 3)], 70))
+    ts.add('floor-snow', paint.speckle(15, [(7, 6), (11, 3)], 70))
+    # room for what the map needs: the alpine grass varied, the settlement's notices and the
+    # carvings of the mount, the smithy's anvil, barrel and crate out on the grass
+    ts.extra('grass-alpine-2', paint.tufts(paint.speckle(2, [(8, 4), (7, 2), (10, 2)], 71), 71, 5, 10, 0))
+    ts.extra('grass-alpine-3', paint.tufts(paint.speckle(2, [(8, 6), (7, 3)], 72), 72, 7, 10, 0))
+    ts.extra_sprite('sign-notice', 'notice', grass, dict(a=6, b=14, c=0, g=14, j=7))
+    ts.extra_sprite('sign-carving', 'carving', grass, dict(a=7, b=15, c=8))
+    for prop in ('furniture-anvil', 'furniture-barrel', 'furniture-crate'):
+        ts.on(prop, 'grass-alpine')
+    ts.room('floor-rock', 'floor-gravel', 'floor-snow', 'path-cobbles', 'wall-cliff',
+            'wall-cliff-end-n', 'wall-cliff-end-s')
     return ts
 
 
 def set_j():
     ts = TileSet('J', 'Trial Cavern', 81, dict(a=8, b=7, c=0, d=6, e=14, f=0, g=14, h=15))
     ts.shadow = 0
-    cave = P.speckle(6, [(8, 14), (0, 5), (14, 2)], 71)
+    cave = paint.speckle(6, [(8, 14), (0, 5), (14, 2)], 71)
     g = [('floor-cave', cave),
-         ('floor-cave-stones', P.put(cave, S['rocks'], dict(a=8, b=7, c=0), outline=None)),
-         ('floor-cave-dark', P.speckle(8, [(6, 14), (0, 8)], 72)),
-         ('floor-cave-cracked', P.overlay(cave, CLAW, {}))]
-    slabs = P.flags(7, 0, 15, seed=73, dots=[(8, 6)])
-    slabs2 = P.checker(7, 8, 8, grout=0)
-    chasm = P.speckle(0, [(8, 3)], 74)
-    chasm2 = P.blank(0)
+         ('floor-cave-stones', paint.put(cave, SPRITES['rocks'], dict(a=8, b=7, c=0), outline=None)),
+         ('floor-cave-dark', paint.speckle(8, [(6, 14), (0, 8)], 72)),
+         ('floor-cave-cracked', paint.overlay(cave, CLAW, {}))]
+    slabs = paint.flags(7, 0, 15, seed=73, dots=[(8, 6)])
+    slabs2 = paint.checker(7, 8, 8, grout=0)
+    chasm = paint.speckle(0, [(8, 3)], 74)
+    chasm2 = paint.blank(0)
     for y in range(16):
         for x in range(16):
             if (x * 3 + y) % 11 == 0:
                 chasm2[y][x] = 1
     rock = rock_tex(8, 7, 0, 75)
-    run = P.wall(rock, 'ns', 0, 7, 6, 0)
+    run = paint.wall(rock, 'ns', 0, 7, 6, 0)
     skeleton(ts, g,
              ('floor-trial', slabs, 'floor-trial-checker', slabs2, 0, None),
              ('pit', chasm, 'pit-deep', chasm2, 8, 0, None),
              ('wall', rock, 0, 7, 6, 0,
-              [('wall-carved', P.put(run, RUNE.replace('9', 'E'), {}, None, dy=-2)),
-               ('wall-torch', P.put(run, S['torch-stand'], dict(g=12, h=14), 0, dy=-3))]),
+              [('wall-carved', paint.put(run, RUNE.replace('9', 'E'), {}, None, dy=-2)),
+               ('wall-torch', paint.put(run, SPRITES['torch-stand'], dict(g=12, h=14), 0, dy=-3))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(chasm, False, 6, 14, 0, 8)),
-                                  ('bridge-v', P.bridge(chasm, True, 6, 14, 0, 8))])
+             extras_before_walls=[('bridge', paint.bridge(chasm, False, 6, 14, 0, 8)),
+                                  ('bridge-v', paint.bridge(chasm, True, 6, 14, 0, 8))])
     common_objects(ts, cave, [7, 8, 0, 0], (14, 15, 15, 6), 'plaque', dict(a=7, b=15, c=8))
-    ts.add('floor-plate', P.plate(slabs, False, 15, 7, 8))
-    ts.add('floor-plate-pressed', P.plate(slabs, True, 15, 7, 8))
-    ts.add('floor-plate-red', P.plate(slabs, False, 12, 4, 0))
-    ts.add('floor-plate-red-pressed', P.plate(slabs, True, 12, 4, 0))
+    ts.add('floor-plate', paint.plate(slabs, False, 15, 7, 8))
+    ts.add('floor-plate-pressed', paint.plate(slabs, True, 15, 7, 8))
+    ts.add('floor-plate-red', paint.plate(slabs, False, 12, 4, 0))
+    ts.add('floor-plate-red-pressed', paint.plate(slabs, True, 12, 4, 0))
     ts.sprite('block-lever-off', 'lever-off', slabs, dict(g=4))
     ts.sprite('block-lever-on', 'lever-on', slabs, dict(g=2))
-    ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
-    ts.add('door-gate-raised', P.carve_door(run, 'raised', 6, 14, 0, 8, 7, 14, 0))
-    for d, art in (('n', S['arrow']), ('s', '\n'.join(P.parse(S['arrow'])[::-1])),
-                   ('e', '\n'.join(''.join(P.parse(S['arrow'])[15 - k][y] for k in range(16)) for y in range(16))),
-                   ('w', '\n'.join(''.join(P.parse(S['arrow'])[k][15 - y] for k in range(16)) for y in range(16)))):
-        ts.add('floor-arrow-' + d, P.overlay(slabs, art, dict(o=0, h=14)))
-    ts.sprite('floor-trap-spikes', S['spikes'].replace('j', 'i'), slabs, dict(i=8), outline=None)
+    ts.add('block-gate', paint.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
+    ts.add('door-gate-raised', paint.carve_door(run, 'raised', 6, 14, 0, 8, 7, 14, 0))
+    for d, art in (('n', SPRITES['arrow']), ('s', '\n'.join(paint.parse(SPRITES['arrow'])[::-1])),
+                   ('e', '\n'.join(''.join(paint.parse(SPRITES['arrow'])[15 - k][y] for k in range(16)) for y in range(16))),
+                   ('w', '\n'.join(''.join(paint.parse(SPRITES['arrow'])[k][15 - y] for k in range(16)) for y in range(16)))):
+        ts.add('floor-arrow-' + d, paint.overlay(slabs, art, dict(o=0, h=14)))
+    ts.sprite('floor-trap-spikes', SPRITES['spikes'].replace('j', 'i'), slabs, dict(i=8), outline=None)
     ts.sprite('block-spikes', 'spikes', slabs, dict(i=8, j=15), outline=0)
-    ts.add('floor-cracked', P.overlay(slabs, CLAW.replace('0', '8'), {}))
+    ts.add('floor-cracked', paint.overlay(slabs, CLAW.replace('0', '8'), {}))
     ts.sprite('block-boulder', 'rock', cave)
     ts.sprite('block-orb', 'orb', slabs, dict(a=7, b=15, c=8, g=9, h=11, i=8))
     ts.sprite('block-orb-lit', 'orb', slabs, dict(a=7, b=15, c=8, g=14, h=15, i=8))
@@ -1509,10 +1644,10 @@ def set_k():
     ts = TileSet('K', 'Electro-Chamber', 81, dict(a=8, b=7, c=0, d=8, e=7, f=0, g=14, h=15, i=8, j=7,
                                                   p=12, q=14, r=11))
     ts.shadow = 0
-    plate_ = P.metal(8, 7, 0, 15, seed=1)
+    plate_ = paint.metal(8, 7, 0, 15, seed=1)
     g = [('floor-metal', plate_),
-         ('floor-metal-grate', P.grate(8, 7, 0)),
-         ('floor-metal-tread', P.overlay(P.blank(8), """
+         ('floor-metal-grate', paint.grate(8, 7, 0)),
+         ('floor-metal-tread', paint.overlay(paint.blank(8), """
 .7...7...7...7..
 7.7.7.7.7.7.7.7.
 ...7...7...7...7
@@ -1530,10 +1665,10 @@ def set_k():
 ...7...7...7...7
 ..7.7.7.7.7.7.7.""", {})),
          ('floor-metal-hazard', [[14 if ((x + y) // 4) % 2 else 0 for x in range(16)] for y in range(16)])]
-    panel = P.metal(1, 9, 0, 11, seed=2)
-    panel2 = P.checker(1, 3, 4, grout=0)
-    shaft = P.speckle(0, [(1, 6), (9, 2)], 81)
-    spark = P.overlay(P.speckle(0, [(1, 6)], 82), """
+    panel = paint.metal(1, 9, 0, 11, seed=2)
+    panel2 = paint.checker(1, 3, 4, grout=0)
+    shaft = paint.speckle(0, [(1, 6), (9, 2)], 81)
+    spark = paint.overlay(paint.speckle(0, [(1, 6)], 82), """
 ................
 ....b...........
 .....b..........
@@ -1550,13 +1685,13 @@ def set_k():
 ................
 ................
 ................""", dict(a=11, b=9))
-    wt = P.metal(7, 15, 8, 0, seed=3)
-    run = P.wall(wt, 'ns', 0, 15, 8, 0)
+    wt = paint.metal(7, 15, 8, 0, seed=3)
+    run = paint.wall(wt, 'ns', 0, 15, 8, 0)
     skeleton(ts, g,
              ('floor-panel', panel, 'floor-panel-lit', panel2, 0, None),
              ('pit-shaft', shaft, 'pit-shaft-sparks', spark, 7, 9, None),
              ('wall', wt, 0, 15, 8, 0,
-              [('wall-vent', P.put(run, """
+              [('wall-vent', paint.put(run, """
 ................
 ................
 ...0000000000...
@@ -1573,7 +1708,7 @@ def set_k():
 ................
 ................
 ................""", {}, None)),
-               ('wall-gauge', P.put(run, """
+               ('wall-gauge', paint.put(run, """
 ................
 ................
 .....000000.....
@@ -1591,24 +1726,24 @@ def set_k():
 ................
 ................""", dict(f=15), None))]),
              (8, 7, 0, 8, 15, 14),
-             extras_before_walls=[('bridge', P.bridge(shaft, False, 8, 7, 0, 14)),
-                                  ('bridge-v', P.bridge(shaft, True, 8, 7, 0, 14))])
+             extras_before_walls=[('bridge', paint.bridge(shaft, False, 8, 7, 0, 14)),
+                                  ('bridge-v', paint.bridge(shaft, True, 8, 7, 0, 14))])
     common_objects(ts, plate_, [15, 7, 8, 0], (11, 15, 15, 1), 'plaque', dict(a=7, b=15, c=8))
     ts.sprite('block-coil', 'coil', plate_, dict(h=11, q=6, r=14))
-    ts.sprite('block-coil-sparking', S['coil'].replace('.......hh.......', '..h.h..hh..h.h..'), plate_, dict(h=15, q=11, r=14))
+    ts.sprite('block-coil-sparking', SPRITES['coil'].replace('.......hh.......', '..h.h..hh..h.h..'), plate_, dict(h=15, q=11, r=14))
     ts.sprite('block-machine', 'machine', plate_, dict(g=10, h=14))
     ts.sprite('block-console', mirror_art('machine'), plate_, dict(g=11, h=12, p=9, q=10, r=14))
     ts.sprite('block-generator', 'generator', plate_, dict(g=14, h=11))
     ts.sprite('furniture-locker', 'locker', plate_, dict(g=14))
     for shape in ('h', 'v', 'ne', 'nw', 'se', 'sw'):
-        ts.add('deco-cable-' + shape, P.cable(plate_, shape, 4 if shape in 'hv' else 4, 12))
+        ts.add('deco-cable-' + shape, paint.cable(plate_, shape, 4 if shape in 'hv' else 4, 12))
     ts.sprite('block-pipe', 'pipe-h', plate_, dict(i=7, j=15, c=8), outline=0)
     ts.sprite('pillar-metal', 'pillar', plate_, dict(a=7, b=15, c=8))
     ts.sprite('block-lever-off', 'lever-off', plate_, dict(a=7, b=15, c=8, g=4))
     ts.sprite('block-lever-on', 'lever-on', plate_, dict(a=7, b=15, c=8, g=10))
     ts.sprite('block-battery', 'urn', plate_, dict(a=3, b=11, c=1, g=14))
     ts.sprite('block-orb-charged', 'orb', plate_, dict(a=7, b=15, c=8, g=11, h=15, i=8))
-    ts.add('floor-charged', P.overlay(plate_, """
+    ts.add('floor-charged', paint.overlay(plate_, """
 ................
 .....b..........
 ....b...........
@@ -1625,9 +1760,9 @@ def set_k():
 ..a.a....bb.....
 ...a......b.b...
 ...........b....""", dict(a=14, b=11)))
-    ts.add('floor-plate', P.plate(plate_, False, 11, 3, 1))
-    ts.add('floor-plate-pressed', P.plate(plate_, True, 11, 3, 1))
-    ts.sprite('block-pipe-v', '\n'.join(''.join(r[x] for r in P.parse(S['pipe-h'])) for x in range(16)), plate_, dict(i=7, j=15, c=8), outline=0)
+    ts.add('floor-plate', paint.plate(plate_, False, 11, 3, 1))
+    ts.add('floor-plate-pressed', paint.plate(plate_, True, 11, 3, 1))
+    ts.sprite('block-pipe-v', '\n'.join(''.join(r[x] for r in paint.parse(SPRITES['pipe-h'])) for x in range(16)), plate_, dict(i=7, j=15, c=8), outline=0)
     ts.sprite('furniture-table', 'table', plate_, dict(d=7, e=15, f=8))
     ts.sprite('furniture-crate', 'crate', plate_, dict(d=3, e=11, f=1))
     return ts
@@ -1636,11 +1771,11 @@ def set_k():
 def set_l():
     ts = TileSet('L', 'Tile Shrines and Catacombs', 81, dict(a=7, b=15, c=8, d=6, e=14, f=0))
     ts.shadow = 0
-    mos = P.mosaic([1, 9, 1, 3, 1, 9, 1, 14, 1, 3], 8, seed=1)
+    mos = paint.mosaic([1, 9, 1, 3, 1, 9, 1, 14, 1, 3], 8, seed=1)
     g = [('floor-mosaic', mos),
-         ('floor-mosaic-red', P.mosaic([4, 12, 6, 4, 14], 8, seed=2)),
-         ('floor-mosaic-green', P.mosaic([2, 10, 3, 2, 15], 8, seed=3)),
-         ('floor-mosaic-star', P.overlay(mos, """
+         ('floor-mosaic-red', paint.mosaic([4, 12, 6, 4, 14], 8, seed=2)),
+         ('floor-mosaic-green', paint.mosaic([2, 10, 3, 2, 15], 8, seed=3)),
+         ('floor-mosaic-star', paint.overlay(mos, """
 .......EE.......
 .......EE.......
 ......EFFE......
@@ -1657,25 +1792,25 @@ EE..EEFFFFEE..EE
 ......EFFE......
 .......EE.......
 .......EE.......""", {}))]
-    crypt = P.flags(8, 0, 7, seed=91, dots=[(0, 5)])
-    crypt2 = P.speckle(6, [(8, 15), (0, 6)], 92)
-    pool = P.waves(1, 9, seed=14, deep=0)
-    pool2 = P.mosaic([1, 9, 1, 3], 0, seed=4)
-    wt = P.bricks(8, 0, 7, 0, seed=93, shift=2)
-    run = P.wall(wt, 'ns', 0, 7, 8, 0)
+    crypt = paint.flags(8, 0, 7, seed=91, dots=[(0, 5)])
+    crypt2 = paint.speckle(6, [(8, 15), (0, 6)], 92)
+    pool = paint.waves(1, 9, seed=14, deep=0)
+    pool2 = paint.mosaic([1, 9, 1, 3], 0, seed=4)
+    wt = paint.bricks(8, 0, 7, 0, seed=93, shift=2)
+    run = paint.wall(wt, 'ns', 0, 7, 8, 0)
     skeleton(ts, g,
              ('floor-crypt', crypt, 'floor-crypt-earth', crypt2, 0, None),
              ('water', pool, 'water-tiled', pool2, 8, 9, None),
              ('wall', wt, 0, 7, 8, 0,
-              [('wall-niche-skull', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['skull'], {}, 0)),
-               ('wall-niche-urn', P.put(P.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), S['urn'], dict(a=6, b=14, c=0, g=4), 0))]),
+              [('wall-niche-skull', paint.put(paint.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), SPRITES['skull'], {}, 0)),
+               ('wall-niche-urn', paint.put(paint.carve_door(run, 'open', 8, 7, 0, 8, 7, 14, 0), SPRITES['urn'], dict(a=6, b=14, c=0, g=4), 0))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(pool, False, 8, 7, 0, 7)),
-                                  ('bridge-v', P.bridge(pool, True, 8, 7, 0, 7))])
+             extras_before_walls=[('bridge', paint.bridge(pool, False, 8, 7, 0, 7)),
+                                  ('bridge-v', paint.bridge(pool, True, 8, 7, 0, 7))])
     common_objects(ts, crypt, [7, 8, 0, 0], (14, 15, 15, 1), 'plaque', dict(a=7, b=15, c=8))
     for name, light, mid, dark in (('red', 12, 4, 0), ('blue', 9, 1, 0), ('green', 10, 2, 0),
                                    ('yellow', 15, 14, 6)):
-        t = P.blank(mid)
+        t = paint.blank(mid)
         for y in range(16):
             for x in range(16):
                 if x in (0, 15) or y in (0, 15):
@@ -1702,7 +1837,7 @@ EE..EEFFFFEE..EE
     ts.sprite('deco-candles', 'candles', crypt, dict(g=12, h=14), outline=None)
     ts.sprite('block-web', 'web', crypt, outline=None)
     ts.sprite('block-statue', 'statue', mos)
-    ts.add('deco-rune', P.overlay(crypt, RUNE.replace('9', 'E'), {}))
+    ts.add('deco-rune', paint.overlay(crypt, RUNE.replace('9', 'E'), {}))
     ts.sprite('block-obelisk', 'obelisk', mos, dict(a=7, b=15, c=8, g=9))
     ts.sprite('block-brazier', 'brazier', crypt, dict(g=12, h=14))
     ts.sprite('block-coffin-stone', 'coffin', crypt, dict(d=7, e=15, f=8, g=8))
@@ -1714,19 +1849,19 @@ def set_m():
     ts = TileSet('M', 'Shadow Dungeon', 81, dict(a=8, b=5, c=0, d=8, e=7, f=0, g=13, h=15, i=8, j=7))
     ts.shadow = None
     ts.outline = 5
-    fl = P.speckle(0, [(5, 9), (8, 4)], 101)
+    fl = paint.speckle(0, [(5, 9), (8, 4)], 101)
     g = [('floor-shadow', fl),
-         ('floor-shadow-flags', P.flags(0, 5, 8, seed=102)),
-         ('floor-shadow-mist', P.speckle(0, [(5, 22), (13, 2)], 103)),
-         ('floor-shadow-cracks', P.overlay(fl, CLAW.replace('0', '5'), {}))]
-    vi = P.flags(5, 0, 13, seed=104)
+         ('floor-shadow-flags', paint.flags(0, 5, 8, seed=102)),
+         ('floor-shadow-mist', paint.speckle(0, [(5, 22), (13, 2)], 103)),
+         ('floor-shadow-cracks', paint.overlay(fl, CLAW.replace('0', '5'), {}))]
+    vi = paint.flags(5, 0, 13, seed=104)
     for y in range(16):
         for x in range(16):
-            if vi[y][x] == 5 and P.dither(x, y):
+            if vi[y][x] == 5 and paint.dither(x, y):
                 vi[y][x] = 0
-    vi2 = P.speckle(5, [(0, 55), (13, 2)], 106)
-    pool = P.waves(1, 5, seed=16, deep=0)
-    pool2 = P.overlay(pool, """
+    vi2 = paint.speckle(5, [(0, 55), (13, 2)], 106)
+    pool = paint.waves(1, 5, seed=16, deep=0)
+    pool2 = paint.overlay(pool, """
 ................
 ................
 ....dd..........
@@ -1743,17 +1878,17 @@ def set_m():
 ................
 ................
 ................""", dict(d=13))
-    wt = P.blocks(8, 0, 5, 0, seed=105, shift=3)
-    run = P.wall(wt, 'ns', 0, 5, 8, 0)
+    wt = paint.blocks(8, 0, 5, 0, seed=105, shift=3)
+    run = paint.wall(wt, 'ns', 0, 5, 8, 0)
     skeleton(ts, g,
              ('floor-violet', vi, 'floor-violet-flags', vi2, 0, None),
              ('pit-shadow', pool, 'pit-shadow-eyes', pool2, 8, 13, None),
              ('wall', wt, 0, 5, 8, 0,
-              [('wall-chains', P.put(run, S['chains'], dict(i=8, j=7), None)),
-               ('wall-sconce', P.put(run, S['torch-stand'], dict(g=13, h=15, d=8, f=0), 0, dy=-3))]),
+              [('wall-chains', paint.put(run, SPRITES['chains'], dict(i=8, j=7), None)),
+               ('wall-sconce', paint.put(run, SPRITES['torch-stand'], dict(g=13, h=15, d=8, f=0), 0, dy=-3))]),
              (8, 7, 0, 8, 7, 13),
-             extras_before_walls=[('bridge', P.bridge(pool, False, 8, 5, 0, 7)),
-                                  ('bridge-v', P.bridge(pool, True, 8, 5, 0, 7))])
+             extras_before_walls=[('bridge', paint.bridge(pool, False, 8, 5, 0, 7)),
+                                  ('bridge-v', paint.bridge(pool, True, 8, 5, 0, 7))])
     common_objects(ts, fl, [5, 8, 0, 0], (5, 13, 15, 0), 'plaque', dict(a=8, b=7, c=0))
     ts.sprite('block-chains', 'chains', fl, dict(i=8, j=7), outline=None)
     ts.sprite('block-cage', 'cage', fl, dict(i=8, j=7), outline=None)
@@ -1770,8 +1905,8 @@ def set_m():
     ts.sprite('deco-skull', 'skull', fl, outline=None)
     ts.sprite('block-web', 'web', fl, outline=None)
     ts.sprite('block-rack', 'rack', fl, dict(d=8, f=5, i=8, j=7), outline=None)
-    ts.add('deco-rune', P.overlay(fl, RUNE.replace('9', 'D'), {}))
-    ts.add('floor-carpet', P.rug(fl, 5, 0, 13))
+    ts.add('deco-rune', paint.overlay(fl, RUNE.replace('9', 'D'), {}))
+    ts.add('floor-carpet', paint.rug(fl, 5, 0, 13))
     ts.sprite('block-orb', 'orb', fl, dict(a=8, b=7, c=0, g=5, h=13, i=8), outline=5)
     ts.sprite('deco-candles', 'candles', fl, dict(g=13, h=15), outline=None)
     ts.sprite('block-urn', 'urn', fl, dict(a=8, b=7, c=0, g=13), outline=5)
@@ -1785,10 +1920,10 @@ def set_m():
 def set_n():
     ts = TileSet('N', 'Klawkill Dungeon', 81, dict(a=6, b=14, c=0, d=6, e=14, f=0, g=14, h=15, i=8, j=7))
     ts.shadow = 0
-    wet = P.speckle(6, [(8, 12), (0, 5), (3, 3)], 111)
+    wet = paint.speckle(6, [(8, 12), (0, 5), (3, 3)], 111)
     g = [('floor-wet', wet),
-         ('floor-wet-stones', P.flags(6, 0, 14, seed=112, dots=[(8, 10), (3, 3)])),
-         ('floor-wet-puddles', P.put(wet, """
+         ('floor-wet-stones', paint.flags(6, 0, 14, seed=112, dots=[(8, 10), (3, 3)])),
+         ('floor-wet-puddles', paint.put(wet, """
 ................
 ................
 ................
@@ -1805,27 +1940,27 @@ def set_n():
 ................
 ................
 ................""", {}, outline=None)),
-         ('floor-wet-claws', P.overlay(wet, CLAW, {}))]
-    straw = P.blank(14)
+         ('floor-wet-claws', paint.overlay(wet, CLAW, {}))]
+    straw = paint.blank(14)
     for y in range(16):
         for x in range(16):
-            k = (x * 3 + y * 6 + P.h(x // 3, y, 5) // 30) % 6
+            k = (x * 3 + y * 6 + paint.h(x // 3, y, 5) // 30) % 6
             straw[y][x] = [14, 6, 14, 14, 6, 0][k]
-    straw2 = P.speckle(6, [(14, 20), (0, 5)], 113)
-    sewer = P.waves(2, 10, seed=15, deep=0)
+    straw2 = paint.speckle(6, [(14, 20), (0, 5)], 113)
+    sewer = paint.waves(2, 10, seed=15, deep=0)
     for y in range(16):
         for x in range(16):
-            if sewer[y][x] == 2 and P.h(x, y, 8) < 18:
+            if sewer[y][x] == 2 and paint.h(x, y, 8) < 18:
                 sewer[y][x] = 6
-    sewer2 = P.speckle(6, [(2, 25), (0, 10), (10, 3)], 114)
-    wt = P.blocks(6, 0, 14, 8, seed=115, shift=2)
-    run = P.wall(wt, 'ns', 0, 14, 8, 0)
+    sewer2 = paint.speckle(6, [(2, 25), (0, 10), (10, 3)], 114)
+    wt = paint.blocks(6, 0, 14, 8, seed=115, shift=2)
+    run = paint.wall(wt, 'ns', 0, 14, 8, 0)
     skeleton(ts, g,
              ('floor-straw', straw, 'floor-straw-dirty', straw2, 0, None),
              ('water-sewer', sewer, 'water-sewer-sludge', sewer2, 8, 10, None),
              ('wall', wt, 0, 14, 8, 0,
-              [('wall-claws', P.overlay(run, CLAW, {})),
-               ('wall-slime', P.put(run, """
+              [('wall-claws', paint.overlay(run, CLAW, {})),
+               ('wall-slime', paint.put(run, """
 ................
 ................
 .2...2....2.....
@@ -1843,11 +1978,11 @@ def set_n():
 ................
 ................""", dict(a=10), None))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(sewer, False, 8, 7, 0, 8)),
-                                  ('bridge-v', P.bridge(sewer, True, 8, 7, 0, 8))])
+             extras_before_walls=[('bridge', paint.bridge(sewer, False, 8, 7, 0, 8)),
+                                  ('bridge-v', paint.bridge(sewer, True, 8, 7, 0, 8))])
     common_objects(ts, wet, [14, 6, 8, 0], (10, 15, 15, 2), 'plaque', dict(a=8, b=7, c=0))
     ts.sprite('block-cage', 'cage', wet, dict(i=8, j=7), outline=None)
-    ts.sprite('block-cage-bones', 'cage', P.put(P.put(wet, S['bones'], {}, outline=None), S['skull'], {}, outline=0, dy=1), dict(i=8, j=7), outline=None)
+    ts.sprite('block-cage-bones', 'cage', paint.put(paint.put(wet, SPRITES['bones'], {}, outline=None), SPRITES['skull'], {}, outline=0, dy=1), dict(i=8, j=7), outline=None)
     ts.sprite('deco-bones', 'bones', wet, outline=None)
     ts.sprite('deco-skull', 'skull', wet, outline=0)
     ts.sprite('block-skulls', 'skulls', wet, outline=0)
@@ -1859,7 +1994,7 @@ def set_n():
     ts.sprite('furniture-bed', 'bed', straw, dict(a=6, b=14, c=0, d=8, e=7, f=0))
     ts.sprite('block-lever-off', 'lever-off', wet, dict(g=4))
     ts.sprite('block-lever-on', 'lever-on', wet, dict(g=2))
-    ts.add('block-gate', P.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
+    ts.add('block-gate', paint.carve_door(run, 'gate', 6, 14, 0, 8, 7, 14, 0))
     ts.sprite('pillar', 'pillar', wet, dict(a=6, b=14, c=0))
     ts.sprite('block-torch-stand', 'torch-stand', wet, dict(g=12, h=14, d=8, f=0))
     ts.sprite('block-statue-beast', """
@@ -1880,7 +2015,7 @@ def set_n():
 ..caaaaaaaaaac..
 ...cccccccccc...""", wet, dict(a=8, b=7, c=0, g=12))
     ts.sprite('block-rack', 'rack', wet, dict(d=6, f=0), outline=None)
-    ts.add('floor-drain', P.overlay(wet, """
+    ts.add('floor-drain', paint.overlay(wet, """
 ................
 ................
 ................
@@ -1897,7 +2032,7 @@ def set_n():
 ................
 ................
 ................""", {}))
-    ts.add('pit-hole', P.pit(wet, 0, 8, 0))
+    ts.add('pit-hole', paint.pit(wet, 0, 8, 0))
     ts.sprite('block-web', 'web', wet, outline=None)
     ts.sprite('block-pot', 'pot', wet, dict(a=6, b=14, c=0))
     ts.sprite('block-stalagmite', 'stalagmite', wet, dict(a=6, b=14, c=0))
@@ -1909,30 +2044,30 @@ def set_o():
     ts = TileSet('O', 'Temple of Flames', 81, dict(a=4, b=12, c=0, d=6, e=14, f=0, g=12, h=14, i=6, j=14))
     ts.shadow = None
     ts.outline = 8
-    obs = P.speckle(0, [(8, 8), (5, 2)], 121)
+    obs = paint.speckle(0, [(8, 8), (5, 2)], 121)
     g = [('floor-obsidian', obs),
-         ('floor-obsidian-cracked', P.overlay(obs, CLAW.replace('0', 'C'), {})),
-         ('floor-basalt', P.flags(8, 0, 7, seed=122)),
-         ('floor-ash', P.speckle(8, [(7, 20), (0, 8), (12, 2)], 123))]
-    gold = P.flags(6, 0, 14, seed=124)
-    gold2 = P.checker(14, 6, 4, grout=0)
-    lava = P.lava(12, 4, 14, seed=1)
-    crust = P.voronoi(125, 6, 4, 12)
+         ('floor-obsidian-cracked', paint.overlay(obs, CLAW.replace('0', 'C'), {})),
+         ('floor-basalt', paint.flags(8, 0, 7, seed=122)),
+         ('floor-ash', paint.speckle(8, [(7, 20), (0, 8), (12, 2)], 123))]
+    gold = paint.flags(6, 0, 14, seed=124)
+    gold2 = paint.checker(14, 6, 4, grout=0)
+    lava = paint.lava(12, 4, 14, seed=1)
+    crust = paint.voronoi(125, 6, 4, 12)
     for y in range(16):
         for x in range(16):
-            if crust[y][x] == 4 and P.h(x, y, 6) < 20:
+            if crust[y][x] == 4 and paint.h(x, y, 6) < 20:
                 crust[y][x] = 0
-    wt = P.bricks(4, 0, 12, 6, seed=126, shift=2)
-    run = P.wall(wt, 'ns', 0, 12, 6, 0)
+    wt = paint.bricks(4, 0, 12, 6, seed=126, shift=2)
+    run = paint.wall(wt, 'ns', 0, 12, 6, 0)
     skeleton(ts, g,
              ('floor-gold', gold, 'floor-gold-checker', gold2, 0, None),
              ('lava', lava, 'lava-crust', crust, 8, 14, None),
              ('wall', wt, 0, 12, 6, 0,
-              [('wall-sconce', P.put(run, S['torch-stand'], dict(g=12, h=14, d=6, f=0), 0, dy=-3)),
-               ('wall-flame-glyph', P.overlay(run, RUNE.replace('9', 'E'), {}))]),
+              [('wall-sconce', paint.put(run, SPRITES['torch-stand'], dict(g=12, h=14, d=6, f=0), 0, dy=-3)),
+               ('wall-flame-glyph', paint.overlay(run, RUNE.replace('9', 'E'), {}))]),
              (6, 14, 0, 8, 7, 14),
-             extras_before_walls=[('bridge', P.bridge(lava, False, 8, 7, 0, 0)),
-                                  ('bridge-v', P.bridge(lava, True, 8, 7, 0, 0))])
+             extras_before_walls=[('bridge', paint.bridge(lava, False, 8, 7, 0, 0)),
+                                  ('bridge-v', paint.bridge(lava, True, 8, 7, 0, 0))])
     common_objects(ts, obs, [12, 4, 8, 0], (12, 14, 15, 4), 'plaque', dict(a=6, b=14, c=0))
     ts.sprite('pillar', 'pillar', obs, dict(a=4, b=12, c=6), outline=0)
     ts.sprite('pillar-gold', 'pillar-square', obs, dict(a=14, b=15, c=6, d=4, g=12))
@@ -1944,7 +2079,7 @@ def set_o():
     ts.sprite('block-statue', 'statue', obs, dict(a=4, b=12, c=0), outline=8)
     ts.sprite('block-obsidian-rock', 'rock', obs, dict(a=8, b=7, c=0), outline=5)
     ts.sprite('block-obsidian-shards', 'crystal', obs, dict(a=8, b=7, c=0), outline=5)
-    ts.add('floor-vent', P.overlay(obs, """
+    ts.add('floor-vent', paint.overlay(obs, """
 ................
 ................
 ................
@@ -1982,25 +2117,9 @@ def set_o():
     ts.add('lava-fall', [[(14 if (x * 3 + y * 5 + (x % 2) * 7) % 8 < 2 else (12 if (x + y) % 4 else 4)) for x in range(16)] for y in range(16)])
     ts.sprite('deco-skull', 'skull', obs, outline=None)
     ts.sprite('block-urn', 'urn', obs, dict(a=6, b=14, c=0, g=4))
-    ts.sprite('block-gong', """
-.iiiiiiiiiiiiii.
-.ij..........ji.
-.ij..eeeeee..ji.
-.ij.eggggggf.ji.
-.ijeggehggggfji.
-.ijeggghggggfji.
-.ijegggggggg.fi.
-.ijegggggggg.fi.
-.ij.egggggggfji.
-.ij..ffffff..ji.
-.ij..........ji.
-.ij..........ji.
-.ij..........ji.
-iiii........iiii
-................
-................""", obs, dict(e=15, g=14, f=6, h=15, i=4, j=12))
-    ts.add('deco-rune', P.overlay(obs, RUNE.replace('9', 'C'), {}))
-    ts.add('floor-carpet', P.rug(obs, 4, 14, 12))
+    ts.sprite('block-gong', 'gong', obs, dict(e=15, g=14, f=6, h=15, i=4, j=12))
+    ts.add('deco-rune', paint.overlay(obs, RUNE.replace('9', 'C'), {}))
+    ts.add('floor-carpet', paint.rug(obs, 4, 14, 12))
     ts.sprite('block-egg', 'egg', obs, dict(a=4, b=12, c=0, g=14, h=15))
     ts.sprite('block-statue-dragon', 'statue-dragon', obs, dict(a=8, b=7, c=0, g=12), outline=8)
     ts.sprite('furniture-offering-table', 'table-set', gold, dict(d=4, e=12, f=0, p=14))

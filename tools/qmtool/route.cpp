@@ -1,0 +1,296 @@
+// qmtool route: the key script that plays the whole story in the map module, from a new game's
+// hand-off in Roud to the closing screen: every place in the route's order, every placed passage
+// where its spot stands and in the story's order, a save at each place's save point, and the
+// way on walked to the next place (no travel key).
+#include <deque>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "check_spots.h"
+#include "command.h"
+#include "game/run.h"
+#include "module/map_file.h"
+#include "module/sprites.h"
+#include "module/story.h"
+#include "platform/cp437.h"
+#include "platform/host/headless_host.h"
+#include "viewers/script_display.h"
+
+namespace qmtool {
+namespace {
+
+// A typed page: the first key stops the typing sound (the rest of the page comes at once), the
+// second turns the page; a page too short to be stopped waits for its end and takes one key.
+constexpr double kCharacterSeconds = 0.032;
+constexpr int kShortPage = 4;
+constexpr double kStepSeconds = 0.05;
+
+struct Step {
+  int dc, dr;
+  const char* key;
+};
+constexpr Step kSteps[] = {{0, -1, "Up"}, {1, 0, "Right"}, {0, 1, "Down"}, {-1, 0, "Left"}};
+
+class Router {
+ public:
+  Router(qm::Program& p) : p_(p), story_(qm::Story::Read(p)), sprites_(qm::ReadSprites(p)) {
+    // A new game as the front end hands it over.
+    g_.progressFlags[qm::kBegunFlag - 1] = 1;
+    g_.difficulty = 5;
+  }
+
+  std::string run() {
+    out_ << "# The whole story, from a new game in Roud to the closing screen.\nwait 0.5\n";
+    enter(qm::kRoute[0], std::nullopt);
+    arrive();
+    for (std::size_t place = 0; place < qm::kRoute.size(); ++place) {
+      // Every passage of the place, saving at its save point before the last.
+      while (!finished_ && nextOpen()) {
+        if (lastOfPlace()) save();
+        readNext();
+      }
+      if (finished_) break;
+      if (place + 1 == qm::kRoute.size()) break;
+      const char next = qm::kRoute[place + 1];
+      comment("on to " + std::string(1, next));
+      leaveFor(next);
+    }
+    // The home chain after the finale, if the route did not end there.
+    while (!finished_ && nextOpen()) readNext();
+    if (!finished_) throw std::runtime_error("the story does not reach its end");
+    return out_.str();
+  }
+
+ private:
+  void comment(const std::string& text) { out_ << "# " << text << "\n"; }
+  void key(const std::string& name) { out_ << "key " << name << "\n"; }
+  // A step of the walk: one key, with the time the hero takes for it.
+  void stepKey(const char* name) {
+    key(name);
+    wait(kStepSeconds);
+  }
+  void wait(double seconds) { out_ << "wait " << seconds << "\n"; }
+
+  void enter(char code, std::optional<char> from, bool home = false) {
+    map_ = qm::ReadMap(p_, code, story_, sprites_);
+    if (from) {
+      std::tie(column_, row_) =
+          qm::EntryFrom(map_, *from, column_, row_, facing_.first, facing_.second);
+    } else if (home) {
+      column_ = map_.homeColumn;
+      row_ = map_.homeRow;
+    } else {
+      column_ = map_.startColumn;
+      row_ = map_.startRow;
+    }
+  }
+
+  // The open passage of the current map, if any, and its spot.
+  std::optional<std::size_t> nextOpen() const {
+    for (std::size_t i = 0; i < map_.spots.size(); ++i)
+      if (story_.isOpen(g_, map_.spots[i].passage)) return i;
+    return std::nullopt;
+  }
+
+  std::vector<int> present() const { return qm::PeoplePresent(map_, story_, g_); }
+
+  bool passable(int c, int r) const {
+    return qm::Walkable(map_, present(), c, r) && map_.at(c, r).spot != qm::SpotKind::Exit;
+  }
+
+  // Walks by the shortest way to one of the goals, never onto an exit; each step is a key.
+  void walkTo(const std::vector<std::pair<int, int>>& goals) {
+    std::map<std::pair<int, int>, std::pair<int, int>> cameFrom;
+    std::deque<std::pair<int, int>> queue{{column_, row_}};
+    cameFrom[{column_, row_}] = {column_, row_};
+    std::optional<std::pair<int, int>> reached;
+    while (!queue.empty() && !reached) {
+      const auto at = queue.front();
+      queue.pop_front();
+      for (const auto& goal : goals)
+        if (goal == at) reached = at;
+      if (reached) break;
+      for (const Step& s : kSteps) {
+        const std::pair<int, int> next{at.first + s.dc, at.second + s.dr};
+        if (!passable(next.first, next.second) || cameFrom.count(next)) continue;
+        cameFrom[next] = at;
+        queue.push_back(next);
+      }
+    }
+    if (!reached)
+      throw std::runtime_error("map " + std::string(1, map_.code) + ": no way from " +
+                               std::to_string(column_) + "," + std::to_string(row_));
+    std::vector<std::pair<int, int>> path;
+    for (auto at = *reached; at != std::pair{column_, row_}; at = cameFrom[at]) path.push_back(at);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      for (const Step& s : kSteps)
+        if (column_ + s.dc == it->first && row_ + s.dr == it->second) {
+          stepKey(s.key);
+          facing_ = {s.dc, s.dr};
+        }
+      column_ = it->first;
+      row_ = it->second;
+    }
+  }
+
+  // Whether the open passage is the last of the place's own story.
+  bool lastOfPlace() const {
+    const int passage = map_.spots[*nextOpen()].passage;
+    for (const qm::StoryChain& c : story_.chains())
+      if (c.map == map_.code && !c.startsAfter)
+        return story_.entries()[static_cast<std::size_t>(c.steps.back())].passage == passage;
+    return false;
+  }
+
+  void save() {
+    comment("save at the save point of " + std::string(1, map_.code));
+    walkTo({{map_.saveColumn, map_.saveRow}});
+    key("Enter");
+    wait(0.6);
+  }
+
+  void readNext() {
+    const qm::MapSpot& s = map_.spots[*nextOpen()];
+    comment("passage " + std::to_string(s.passage) + ": " + s.who);
+    if (s.kind == qm::SpotKind::Event) {
+      walkTo({{s.column, s.row}});
+    } else {
+      std::vector<std::pair<int, int>> beside;
+      for (const Step& st : kSteps) beside.push_back({s.column - st.dc, s.row - st.dr});
+      walkTo(beside);
+      for (const Step& st : kSteps)
+        if (column_ + st.dc == s.column && row_ + st.dr == s.row) {
+          stepKey(st.key);  // she turns to face it
+          facing_ = {st.dc, st.dr};
+        }
+      key("Enter");
+    }
+    read(s.passage);
+  }
+
+  // The keys of a passage and what follows it, and the story moved on as the module moves it.
+  void read(int passage) {
+    const qm::StoryEntry& e = *story_.entry(passage);
+    if (e.ends && g_.difficulty == 1) type(516);
+    type(passage);
+    if (e.fight) g_.progressFlags[static_cast<std::size_t>(qm::kFirstBeastFlag - 2 + e.fight)] = 1;
+    for (int f : e.follows) {
+      const qm::StoryEntry& then = story_.entries()[static_cast<std::size_t>(f)];
+      type(then.passage);
+      if (then.fight)
+        g_.progressFlags[static_cast<std::size_t>(qm::kFirstBeastFlag - 2 + then.fight)] = 1;
+    }
+    story_.markRead(g_, passage);
+    // Time for the sounds of a turning point, a nib or an extra to end.
+    wait(e.nib || e.opens || e.fight || e.after == 0 ? 4 : 0.4);
+    if (e.ends) {
+      comment("the closing screen, then no hard mode: back to the front end");
+      wait(8);
+      key("Space");
+      wait(1);
+      key("N");
+      finished_ = true;
+      return;
+    }
+    if (const qm::StoryChain* home = story_.chainStartedBy(passage)) {
+      comment("home to Roud");
+      enter(home->map, std::nullopt, true);
+      arrive();
+    }
+  }
+
+  void type(int passage) {
+    const std::string text = qm::ReadScriptPassage(p_, passage);
+    std::vector<int> pages{0};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '<') {
+        i += 2;
+      } else if (c == '/') {
+        pages.push_back(0);
+      } else if (c != '>' && c != '*') {
+        ++pages.back();
+      }
+    }
+    for (int characters : pages) {
+      if (characters >= kShortPage) {
+        wait(0.05);
+        key("Space");
+        wait(0.2);
+        key("Space");
+      } else {
+        wait(characters * kCharacterSeconds + 0.4);
+        key("Space");
+      }
+    }
+    wait(0.2);
+  }
+
+  // An open event where the hero stands happens as she comes.
+  void arrive() {
+    const qm::MapCell& here = map_.at(column_, row_);
+    if (here.spot != qm::SpotKind::Event) return;
+    const int passage = map_.spots[static_cast<std::size_t>(here.spotIndex)].passage;
+    if (story_.isOpen(g_, passage)) read(passage);
+  }
+
+  void leaveFor(char next) {
+    std::vector<std::pair<int, int>> beside;
+    std::map<std::pair<int, int>, Step> into;
+    for (int r = 0; r < qm::kMapRows; ++r)
+      for (int c = 0; c < qm::kMapColumns; ++c) {
+        const qm::MapCell& cell = map_.at(c, r);
+        if (cell.spot != qm::SpotKind::Exit || cell.exitTo != next) continue;
+        for (const Step& s : kSteps) {
+          beside.push_back({c - s.dc, r - s.dr});
+          into.emplace(std::pair{c - s.dc, r - s.dr}, s);
+        }
+      }
+    if (beside.empty())
+      throw std::runtime_error("map " + std::string(1, map_.code) + " has no exit to " + next);
+    walkTo(beside);
+    const Step& s = into.at({column_, row_});
+    stepKey(s.key);
+    facing_ = {s.dc, s.dr};
+    column_ += s.dc;
+    row_ += s.dr;
+    wait(0.6);
+    const char from = map_.code;
+    enter(next, from);
+    arrive();
+  }
+
+  qm::Program& p_;
+  qm::Story story_;
+  qm::Sprites sprites_;
+  qm::GameState g_;
+  qm::MapScreen map_;
+  int column_ = 0, row_ = 0;
+  std::pair<int, int> facing_{0, 1};
+  bool finished_ = false;
+  std::ostringstream out_;
+};
+
+int Route(const Args& args) {
+  if (args.size() != 1) throw std::invalid_argument("usage: route DIR");
+  const DataGameFolder game(args[0]);
+  qm::HeadlessHost host{{"", {}, {}}};
+  qm::Program p(host, game.path(), 1u);
+  p.language = 1;
+  std::string script;
+  const qm::RunResult r =
+      qm::RunOperation(p, [&](qm::Program& program) { script = Router(program).run(); });
+  if (r.platformError) throw std::runtime_error(qm::Utf8FromCp437(r.detail));
+  std::cout << script;
+  return 0;
+}
+
+const Register kRoute("route", {"DIR  print the key script that plays the whole story in the map "
+                                "module from a new game in Roud to the closing screen",
+                                Route});
+
+}  // namespace
+}  // namespace qmtool
