@@ -172,13 +172,15 @@ class Journey {
   }
 
   void status() {
+    // The place's name gives way where the rest would not fit the row.
+    std::string rest = Say(p_, "  FILE ", "  ARCHIVO ") + IntToStr(p_.menuChoice);
+    rest += "  " + IntToStr(SetFlags(p_.game) * 100 / 320) + " %";
+    rest += "  $" + IntToStr(std::lround(p_.game.amount));
+    if (p_.game.difficulty == kHardMode) rest += Say(p_, "  (Hard)", "  (Difícil)");
+    rest += "  " + HeroStatus(p_);
     std::string line = TilesetPlaceName(p_, map_.tileset);
-    line += Say(p_, "   FILE ", "   ARCHIVO ") + IntToStr(p_.menuChoice);
-    line += "   " + IntToStr(SetFlags(p_.game) * 100 / 320) + " %";
-    line += "   $" + IntToStr(std::lround(p_.game.amount));
-    if (p_.game.difficulty == kHardMode) line += Say(p_, "   (Hard)", "   (Difícil)");
-    line += "   " + HeroStatus(p_);
-    if (line.size() > 80) line.erase(80);
+    if (line.size() + rest.size() > 80) line.resize(rest.size() < 80 ? 80 - rest.size() : 0);
+    line += rest;
     SetColor(p_, 14);
     Locate(p_, kStatusRow, 1);
     PrintText(p_, line + std::string(line.size() < 80 ? 80 - line.size() : 0, ' '));
