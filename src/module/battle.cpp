@@ -154,10 +154,10 @@ const std::vector<EventFight>& EventFights() {
 
 const std::vector<PlaceBeasts>& RoutePlaces() {
   static const std::vector<PlaceBeasts> places{
-    {'M', 1, {1, 4}},      {'B', 2, {2, 11}},   {'C', 5, {14, 5}},        {'D', 7, {3, 9}},
-    {'E', 7, {10, 6, 8}},  {'F', 8, {12}},      {'G', 10, {18}},           {'H', 11, {10, 21}},
-    {'I', 12, {11, 4}},    {'J', 13, {}},       {'K', 13, {19, 22, 16}},  {'L', 14, {6, 7}},
-    {'N', 14, {24}},       {'A', 16, {20, 21}}, {'O', 19, {7, 15, 18}},
+    {'M', 1, {1, 4}},      {'B', 2, {2, 11}},   {'C', 5, {14, 5}},        {'D', 6, {3, 9}},
+    {'E', 7, {10, 6, 8}},  {'F', 8, {12}},      {'G', 9, {18}},           {'H', 11, {10, 21}},
+    {'I', 12, {11, 4}},    {'J', 12, {}},       {'K', 12, {19, 22, 16}},  {'L', 13, {6, 7}},
+    {'N', 13, {24}},       {'A', 15, {20, 21}}, {'O', 17, {7, 15, 18}},
   };
   return places;
 }
@@ -308,16 +308,14 @@ void WakeFromLastSave(Program& p, const GameState& entryState) {
   RestHero(p.game);
 }
 
-std::vector<int> RoamingBeasts::step(Program& p, char map) {
+std::vector<int> RoamingBeasts::step(char map) {
   const PlaceBeasts* place = PlaceOf(map);
   if (place == nullptr || place->roaming.empty()) return {};
-  if (++steps_ <= kQuietSteps) return {};
-  if (Random(p) * kStepsPerEncounter >= 1) return {};
+  if (++steps_ < kStepsPerEncounter) return {};
   steps_ = 0;
   const auto& kinds = place->roaming;
-  const int beast = kinds[static_cast<std::size_t>(Random(p) * static_cast<double>(kinds.size()))];
-  const int count = 1 + static_cast<int>(Random(p) * 2);
-  return std::vector<int>(static_cast<std::size_t>(count), beast);
+  const int beast = kinds[static_cast<std::size_t>(met_++) % kinds.size()];
+  return {beast, beast};
 }
 
 namespace {
@@ -544,7 +542,7 @@ BattleEnd Encounters::afterPassage(Program& p, char map, std::string_view who, i
 }
 
 std::optional<BattleEnd> Encounters::afterStep(Program& p, char map) {
-  const std::vector<int> beasts = roaming_.step(p, map);
+  const std::vector<int> beasts = roaming_.step(map);
   if (beasts.empty()) return std::nullopt;
   return Fight(p, beasts, FightKind::Roaming, entry_).end;
 }

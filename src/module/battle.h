@@ -168,16 +168,23 @@ void WakeFromLastSave(Program& p, const GameState& entryState);
 // The hero rests at a save point: full energy.
 void RestHero(GameState& g);
 
-// Roaming beasts: whether a step in the place meets some; every step counts towards it.
+// Roaming beasts: in a place that has them, every step onto a cell that is neither an event nor
+// an exit counts, and after kStepsPerEncounter of them since the last fight, beasts come: a pair
+// of the place's roaming kinds in turn. Counted, not drawn by chance, so that a key script that
+// walks the story knows where they come.
 class RoamingBeasts {
  public:
-  // The beasts met on this step, or none.
-  std::vector<int> step(Program& p, char map);
+  // The beasts met on this step in map `map`, or none.
+  std::vector<int> step(char map);
+  // A fight (any) makes the count start again.
   void reset() { steps_ = 0; }
 
  private:
   int steps_ = 0;
+  int met_ = 0;
 };
+inline constexpr int kStepsPerEncounter = 80;
+
 // What the walk asks of the battles: the fights of the story's battle events and of the beasts
 // that roam. Each returns how the fight ended (nothing when there was none). After a lost battle
 // the state is the last save's, and the hero is to be put at the save point of its map; the
@@ -197,10 +204,7 @@ class Encounters {
   RoamingBeasts roaming_;
 };
 
-// The hero's part of the status row: "LEVEL 3  ENERGY 45/50  DRAUGHTS 2".
+// The hero's part of the status row: "LV 3  EN 45/50  DR 2".
 std::string HeroStatus(const Program& p);
-
-inline constexpr int kQuietSteps = 12;         // steps after a fight before the next can come
-inline constexpr int kStepsPerEncounter = 24;  // then one step in so many meets beasts
 
 }  // namespace qm

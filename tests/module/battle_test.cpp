@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,10 +191,11 @@ TEST(BattleRounds, AWonBattlePaysTheBonusesAndTheLevels) {
 }
 
 // The route as a player who fights everything they meet and never flees plays it: in each
-// place, rested at its save point, the fights the story index marks in their order and a pair of
-// its roaming beasts after each of the first three; a draught when the beasts' next blows could
-// fell the hero. Every battle is won, in many runs of chance, and the hero arrives in each place at
-// the level of the balance table (docs/design.md) or above it.
+// place, rested at its save point, the fights the story index marks in their order and a pair
+// of its roaming beasts after each of the first two (as often as qmtool route meets them); a
+// draught when the beasts' next blows could fell the hero. Every battle is won, in many runs of
+// chance, and the hero arrives in each place at the level of the balance table (docs/design.md)
+// or up to two above it.
 TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
   const std::vector<MarkedFight> marked = MarkedFights();
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -212,7 +214,7 @@ TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
         if (f.map != place.map) continue;
         fights.push_back({BeastsOfFight(f.map, f.who, f.beast),
                           IsSetFight(f.beast) ? FightKind::Set : FightKind::Story});
-        if (!place.roaming.empty() && roamed < 3) {
+        if (!place.roaming.empty() && roamed < 2) {
           const int beast = place.roaming[static_cast<std::size_t>(roamed) % place.roaming.size()];
           fights.push_back({{beast, beast}, FightKind::Roaming});
           ++roamed;
@@ -467,6 +469,64 @@ TEST(BattleKeyScript, ALostBattleWakesAtTheSavePointWithTheSavedState) {
   EXPECT_EQ(after.valueA, 2);
   EXPECT_EQ(after.wideValue, MaxEnergyOfLevel(2));
   EXPECT_TRUE(BeastMet(after, 11));
+}
+
+// The story's whole route (qmtool route) with its fights, from a new game in Roud: it reaches
+// the closing screen, and the hero arrives in each place at about the balance table's level.
+TEST(BattleKeyScript, TheWholeRouteWithItsFightsReachesTheEnd) {
+  GameFolder folder;
+  std::string script;
+  {
+    const std::string command =
+        std::string("'") + QM_QMTOOL + "' route '" + (folder.path() / "DATA").string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      script.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << script;
+  }
+  // The status row on leaving each place, that is on arriving in the next.
+  std::string keys;
+  int place = 0;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    keys += line + "\n";
+    if (line.rfind("# on to ", 0) == 0)
+      keys += "wait 1\ngrid arrive-" + std::to_string(++place) + ".txt\n";
+  }
+  ASSERT_EQ(place, 14);
+  GameState g;
+  g.progressFlags[0] = 1;
+  g.valueA = 1, g.valueB = 4, g.valueC = 4, g.valueD = 0, g.wideValue = 30, g.amount = 100;
+  g.difficulty = 5, g.randomPick = 50, g.digitCode = 1234, g.digitOrder = "12345678";
+  g.mapCode = "M", g.entryValue = 40;
+  for (const std::string name : {"quillmarch", "MAP-M.PBC"}) {
+    folder.write(name, "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(folder.path() / name, std::filesystem::perms::owner_all);
+  }
+  TestProgram t("", 1, 1);
+  t.program.game = g;
+  t.program.menuChoice = 1;
+  folder.write("KELD.SWP", Joined(HandOffLines(t.program)));
+  folder.write("KELD-SAV.DAT", Joined({"E", "E", "E", "E", "E"}));
+  const test::GameRun run = test::RunModule(folder, 'M', keys, 1, folder.path());
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  for (int i = 1; i <= place; ++i) {
+    const std::string grid = folder.read("arrive-" + std::to_string(i) + ".txt");
+    const std::size_t at = grid.find("LV ");
+    ASSERT_NE(at, std::string::npos) << grid;
+    const int level = std::stoi(grid.substr(at + 3));
+    const PlaceBeasts& next = RoutePlaces()[static_cast<std::size_t>(i)];
+    EXPECT_GE(level, next.expectedLevel - 1) << next.map;
+    EXPECT_LE(level, next.expectedLevel + 2) << next.map;
+  }
+  TestProgram slot("", 1, 1);
+  slot.folder.write("KELD-SAV.DAT", folder.read("KELD-SAV.DAT"));
+  slot.program.menuChoice = 1;
+  slot.run(LoadSavedGame);
+  EXPECT_EQ(slot.program.game.progressFlags[319], 1);  // the tale is finished
+  EXPECT_EQ(BeastsMet(slot.program.game), kEnemyCount);
+  EXPECT_GT(slot.program.game.amount, 100000);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "check_spots.h"
 #include "command.h"
 #include "game/run.h"
+#include "module/battle.h"
 #include "module/map_file.h"
 #include "module/sprites.h"
 #include "module/story.h"
@@ -76,6 +77,27 @@ class Router {
     key(name);
     wait(kStepSeconds);
   }
+  // A step onto a cell: roaming beasts may come, as the module counts them.
+  void walked(int c, int r) {
+    const qm::SpotKind spot = map_.at(c, r).spot;
+    if (spot == qm::SpotKind::Event || spot == qm::SpotKind::Exit) return;
+    if (!roaming_.step(map_.code).empty()) fight("roaming beasts");
+  }
+  // A battle: the attack key each round (a draught every fourth), until it is over; the keys
+  // left when it ends are not answered. Then Enter passes the end.
+  void fight(const std::string& what) {
+    comment("a battle: " + what);
+    roaming_.reset();
+    wait(4.5);  // the longest call of a battle's start
+    for (int round = 1; round <= 40; ++round) {
+      key(round % 4 == 0 ? "3" : "1");
+      wait(0.5);
+    }
+    out_ << "until \"Press Enter.\" 30\n";
+    wait(0.3);
+    key("Enter");
+    wait(0.5);
+  }
   void wait(double seconds) { out_ << "wait " << seconds << "\n"; }
 
   void enter(char code, std::optional<char> from, bool home = false) {
@@ -127,6 +149,7 @@ class Router {
         }
       column_ = it->first;
       row_ = it->second;
+      walked(column_, row_);
     }
   }
 
@@ -204,12 +227,17 @@ class Router {
     const qm::StoryEntry& e = *story_.entry(passage);
     if (e.ends && g_.difficulty == 1) type(516);
     type(passage);
-    if (e.fight) g_.progressFlags[static_cast<std::size_t>(qm::kFirstBeastFlag - 2 + e.fight)] = 1;
+    if (e.fight) {
+      g_.progressFlags[static_cast<std::size_t>(qm::kFirstBeastFlag - 2 + e.fight)] = 1;
+      fight(e.who);
+    }
     for (int f : e.follows) {
       const qm::StoryEntry& then = story_.entries()[static_cast<std::size_t>(f)];
       type(then.passage);
-      if (then.fight)
+      if (then.fight) {
         g_.progressFlags[static_cast<std::size_t>(qm::kFirstBeastFlag - 2 + then.fight)] = 1;
+        fight(then.who);
+      }
     }
     story_.markRead(g_, passage);
     // Time for the sounds of a turning point, a nib or an extra to end.
@@ -294,6 +322,7 @@ class Router {
 
   qm::Program& p_;
   qm::Story story_;
+  qm::RoamingBeasts roaming_;
   qm::Sprites sprites_;
   qm::GameState g_;
   qm::MapScreen map_;
