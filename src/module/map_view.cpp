@@ -80,7 +80,9 @@ TilePixels SpriteColours(const Sprite& s) {
 Motion MotionOfTile(const std::string& name) {
   if (name.rfind("water", 0) == 0) return Motion::Water;
   if (name.rfind("lava", 0) == 0) return Motion::Lava;
-  if (name.find("torch") != std::string::npos) return Motion::Torch;
+  for (const char* fire : {"torch", "brazier", "candles", "campfire", "firepit"})
+    if (name.find(fire) != std::string::npos && name.find("-cold") == std::string::npos)
+      return Motion::Torch;
   if (name == "save-point") return Motion::Glow;
   return Motion::None;
 }
@@ -93,12 +95,12 @@ TilePixels MovedTile(const TilePixels& tile, Motion motion, int frame) {
       return Shifted(tile, frame * kMapTileSize / kMotionFrames, WaterColour);
     case Motion::Lava:  // the crust drifting west
       return Shifted(tile, -frame * kMapTileSize / kMotionFrames, LavaColour);
-    case Motion::Torch: {  // the flame, in the top half of the tile, flickers
+    case Motion::Torch: {  // the flame, above the tile's foot, flickers
       std::array<std::uint8_t, 16> to = Identity();
       if (frame == 1) to[14] = 12, to[12] = 14;
       if (frame == 2) to[12] = 4, to[4] = 12;
-      if (frame == 3) to[14] = 15, to[4] = 12;
-      return Recoloured(tile, to, 3, 0, 12, 7);
+      if (frame == 3) to[14] = 12, to[12] = 14, to[4] = 12;
+      return Recoloured(tile, to, 2, 0, 13, 10);
     }
     case Motion::Glow: {  // the rings of the save point pulse
       std::array<std::uint8_t, 16> to = Identity();

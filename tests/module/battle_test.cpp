@@ -304,6 +304,8 @@ TEST(MapViewMotion, MovesOnlyWaterLavaTorchesAndTheSavePoint) {
   EXPECT_EQ(MotionOfTile("lava-fall"), Motion::Lava);
   EXPECT_EQ(MotionOfTile("wall-torch"), Motion::Torch);
   EXPECT_EQ(MotionOfTile("block-torch-stand"), Motion::Torch);
+  EXPECT_EQ(MotionOfTile("block-brazier"), Motion::Torch);
+  EXPECT_EQ(MotionOfTile("block-brazier-cold"), Motion::None);
   EXPECT_EQ(MotionOfTile("save-point"), Motion::Glow);
   EXPECT_EQ(MotionOfTile("floor-snow"), Motion::None);
   EXPECT_EQ(MotionOfTile("path-w"), Motion::None);
