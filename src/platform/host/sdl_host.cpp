@@ -29,8 +29,12 @@ constexpr int kDeviceBufferSamples = 512;
 // queued before the device runs dry.
 constexpr std::uint64_t kSafetyMarginSamples = 1200;
 // With a pad open, SDL's own wait for an event would look at the pad every millisecond; the host
-// rests in slices of this length instead and looks between them, which a player does not notice.
+// rests in slices instead and looks between them: short ones (under a frame) while the pad is in
+// use, longer ones once it has lain still for a while, which a player's first press does not
+// notice.
 constexpr int kPadRestSliceMs = 10;
+constexpr int kPadIdleRestSliceMs = 40;
+constexpr double kPadIdleAfterMs = 2000;
 
 std::optional<PadButton> PadButtonOf(Uint8 button) {
   switch (button) {
@@ -117,6 +121,7 @@ struct SdlHost::Impl {
   SDL_JoystickID activePad = -1;
   PadInput pad;
   int stickX = 0, stickY = 0;
+  double lastPadMs = -1e9;  // when the pad was last used
 
   void openWindow();
   void openPads();
@@ -415,6 +420,7 @@ void SdlHost::Impl::openPads() {
 
 void SdlHost::Impl::padEvent(const SDL_Event& e, HostSink& sink, bool& delivered) {
   std::vector<KeyPress> keys;
+  lastPadMs = NowMs();
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_IsGameController(e.cdevice.which))
@@ -575,7 +581,8 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
   if (ms <= 0) return;
   if (!pads.empty()) {
     // SDL waits for a pad's input by looking every millisecond; rest a slice, then look.
-    SDL_Delay(static_cast<Uint32>(std::min(ms, kPadRestSliceMs)));
+    const bool idle = NowMs() - lastPadMs > kPadIdleAfterMs;
+    SDL_Delay(static_cast<Uint32>(std::min(ms, idle ? kPadIdleRestSliceMs : kPadRestSliceMs)));
     pumpEvents(sink);
     return;
   }
