@@ -462,7 +462,7 @@ def set_a():
 ................""", snow, dict(a=7, b=15), outline=7)
     # the signs of the town: a notice board, a plaque, a book on a desk, a carved stone
     ts.extra_sprite('sign-notice', 'notice', snow, dict(a=6, b=14, c=0, g=14, j=7))
-    ts.extra_sprite('sign-plaque', 'plaque', inside, dict(a=14, b=15, c=6))
+    ts.extra_sprite('sign-plaque', 'plaque', snow, dict(a=14, b=15, c=6))
     ts.extra_sprite('sign-book', 'book', floor, dict(d=6, e=14, f=0, g=8, h=15))
     ts.extra_sprite('sign-carving', 'carving', inside, dict(a=7, b=15, c=8))
     for prop, ground in (('block-stall', 'floor-flags'), ('sign', 'floor-flags'),
