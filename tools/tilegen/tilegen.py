@@ -157,13 +157,15 @@ class TileSet:
 
 # ---------------------------------------------------------------- shared skeleton
 
-# each set's own door (its opening's shape and the face of the door, paint.carve_door) and its
-# own chest (a drawing of sprites.py and its colours)
+# each set's own door (its opening's shape and the face of the door, paint.carve_door), the sign
+# in its save sigil (paint.save_sign) and its own chest (a drawing of sprites.py and its colours)
 DOORS = {'A': ('arch', 'planks'), 'B': ('square', 'dutch'), 'C': ('pointed', 'ice'),
          'D': ('square', 'planks'), 'E': ('arch', 'studded'), 'F': ('pointed', 'braced'),
          'G': ('pointed', 'studded'), 'H': ('square', 'braced'), 'I': ('square', 'studded'),
          'J': ('arch', 'braced'), 'K': ('square', 'ice'), 'L': ('arch', 'ice'),
          'M': ('pointed', 'planks'), 'N': ('arch', 'dutch'), 'O': ('pointed', 'dutch')}
+SAVE_SIGNS = dict(A='nib', B='star', C='diamond', D='diamond', E='star', F='eye', G='nib',
+                  H='eye', I='star', J='eye', K='diamond', L='nib', M='eye', N='star', O='nib')
 CHESTS = {'A': ('chest-domed', {}),
           'B': ('chest-strongbox', dict(i=8, j=7, g=14, h=15)),
           'C': ('chest-ice', dict(a=11, b=15, j=9, g=14, h=15)),
@@ -223,7 +225,8 @@ def common_objects(ts, ground, stair_shades, save, sign_art='signpost', sign_rol
     ts.prop('stairs-down', lambda g: paint.stairs(g, True, stair_shades), on['stairs'])
     ts.prop('stairs-up', lambda g: paint.stairs(g, False, stair_shades), on['stairs'])
     ring, light, core, dark = save
-    ts.prop('save-point', lambda g: paint.save_point(g, ring, light, core, dark), on['save'])
+    ts.prop('save-point', lambda g: paint.save_point(g, ring, light, core, dark,
+                                                      SAVE_SIGNS[ts.letter]), on['save'])
     ts.sprite('sign', sign_art, on['sign'], sign_roles)
     ts.sprite('chest', chest, on['chest'], chest_roles)
     ts.sprite('chest-open', chest + '-open', on['chest'], chest_roles)
