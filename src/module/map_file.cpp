@@ -89,7 +89,7 @@ class MapReader {
         fail("a spot on an exit");
       }
       cell.spot = s.kind;
-      cell.spotIndex = static_cast<int>(i);
+      cell.spotIndices.push_back(static_cast<int>(i));
     }
     MapCell& save = map_.cells[static_cast<std::size_t>(map_.saveRow)]
                               [static_cast<std::size_t>(map_.saveColumn)];
@@ -228,8 +228,11 @@ class MapReader {
     }
     for (std::size_t i = whoFrom; i < words.size(); ++i)
       s.who += (i > whoFrom ? " " : "") + words[i];
+    // One person may stand at one place for several passages; other spots have a place each.
     for (const MapSpot& other : map_.spots)
-      if (other.column == c && other.row == r)
+      if (other.column == c && other.row == r &&
+          (s.kind != SpotKind::Person || other.kind != SpotKind::Person ||
+           other.figureName != s.figureName))
         fail("two spots at one place (the other on line " + IntToStr(other.line) + ")");
     map_.spots.push_back(std::move(s));
   }
@@ -318,16 +321,16 @@ void AssignOldForm(MapScreen& map, const Story& story, const Sprites& sprites) {
   }
   for (auto& row : map.cells)
     for (MapCell& cell : row)
-      if (cell.spotIndex >= 0) {
+      if (!cell.spotIndices.empty()) {
         cell.spot = SpotKind::None;
-        cell.spotIndex = -1;
+        cell.spotIndices.clear();
       }
   map.spots = std::move(kept);
   for (std::size_t i = 0; i < map.spots.size(); ++i) {
     MapCell& cell = map.cells[static_cast<std::size_t>(map.spots[i].row)]
                              [static_cast<std::size_t>(map.spots[i].column)];
     cell.spot = map.spots[i].kind;
-    cell.spotIndex = static_cast<int>(i);
+    cell.spotIndices.push_back(static_cast<int>(i));
   }
 }
 
@@ -387,7 +390,8 @@ std::vector<MapFault> CheckSpots(const MapScreen& map, const Story& story, const
           kSpeakerFigures.end())
         continue;
       const auto [it, fresh] = standing.emplace(s.figureName, &s);
-      if (!fresh && reported.insert({it->second->line, s.line}).second)
+      const bool elsewhere = it->second->column != s.column || it->second->row != s.row;
+      if (!fresh && elsewhere && reported.insert({it->second->line, s.line}).second)
         faults.push_back({std::max(s.line, it->second->line),
                           "the speaker \"" + s.figureName + "\" stands at two spots at once, " +
                               "at passages " + IntToStr(it->second->passage) + " and " +
@@ -424,9 +428,16 @@ bool Walkable(const MapScreen& map, const std::vector<int>& present, int column,
   const MapCell& cell = map.at(column, row);
   if (!cell.ground) return false;
   if (cell.spot == SpotKind::Sign) return false;
-  if (cell.spot == SpotKind::Person)
-    return std::find(present.begin(), present.end(), cell.spotIndex) == present.end();
+  if (cell.spot == SpotKind::Person) return PersonAt(map, present, column, row) < 0;
   return true;
+}
+
+int PersonAt(const MapScreen& map, const std::vector<int>& present, int column, int row) {
+  const MapCell& cell = map.at(column, row);
+  if (cell.spot != SpotKind::Person) return -1;
+  for (int i : cell.spotIndices)
+    if (std::find(present.begin(), present.end(), i) != present.end()) return i;
+  return -1;
 }
 
 std::pair<int, int> EntryFrom(const MapScreen& map, char from, int column, int row, int dc,

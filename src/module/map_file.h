@@ -53,8 +53,10 @@ struct MapCell {
   int tile = 0;
   bool ground = true;  // whether the tile itself can be walked on
   SpotKind spot = SpotKind::None;
-  char exitTo = 0;     // the map code an exit leads to
-  int spotIndex = -1;  // the person, sign or event there (index in MapScreen::spots)
+  char exitTo = 0;  // the map code an exit leads to
+  // The person, sign or event there (indices in MapScreen::spots): one, or the passages of one
+  // person who stands there for each of them.
+  std::vector<int> spotIndices;
 };
 
 struct MapScreen {
@@ -102,6 +104,9 @@ MapScreen ReadMap(Program& p, char mapCode, const Story& story, const Sprites& s
 // The person spots standing on the map in a state of the story: each passage's speaker stands at
 // the spot of their latest passage that is open or read (indices into map.spots).
 std::vector<int> PeoplePresent(const MapScreen& map, const Story& story, const GameState& g);
+
+// The person standing on a cell, with these people present (an index in map.spots), or -1.
+int PersonAt(const MapScreen& map, const std::vector<int>& present, int column, int row);
 
 // Whether the hero may stand on a cell, with these people present: ground without a sign or a
 // person standing on it (an exit is ground too).

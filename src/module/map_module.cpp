@@ -146,16 +146,12 @@ class Journey {
 
   MapCell const& cell(int c, int r) const { return map_.at(c, r); }
 
-  bool present(int spotIndex) const {
-    return std::find(present_.begin(), present_.end(), spotIndex) != present_.end();
-  }
-
   void drawCell(int c, int r) {
     const MapCell& here = cell(c, r);
     PutBlock(p_, c * kMapTileSize, r * kMapTileSize,
              map_.tiles[static_cast<std::size_t>(here.tile)]);
-    if (here.spot == SpotKind::Person && present(here.spotIndex))
-      DrawSprite(p_, sprites_, map_.spots[static_cast<std::size_t>(here.spotIndex)].figure,
+    if (const int person = PersonAt(map_, present_, c, r); person >= 0)
+      DrawSprite(p_, sprites_, map_.spots[static_cast<std::size_t>(person)].figure,
                  c * kMapTileSize, r * kMapTileSize);
     if (c == column_ && r == row_)
       DrawSprite(p_, sprites_, kHeroSprite, c * kMapTileSize, r * kMapTileSize);
@@ -228,8 +224,9 @@ class Journey {
   void arrive() {
     const MapCell& here = cell(column_, row_);
     if (here.spot != SpotKind::Event) return;
-    const MapSpot& s = map_.spots[static_cast<std::size_t>(here.spotIndex)];
-    if (story_.isOpen(p_.game, s.passage)) readOpen(s.passage);
+    for (int i : here.spotIndices)
+      if (story_.isOpen(p_.game, map_.spots[static_cast<std::size_t>(i)].passage))
+        return readOpen(map_.spots[static_cast<std::size_t>(i)].passage);
   }
 
   void act() {
@@ -240,9 +237,16 @@ class Journey {
     auto readable = [&](int c, int r) -> std::optional<int> {
       if (c < 0 || r < 0 || c >= kMapColumns || r >= kMapRows) return std::nullopt;
       const MapCell& next = cell(c, r);
-      if (next.spot == SpotKind::Sign || (next.spot == SpotKind::Person && present(next.spotIndex)))
-        return next.spotIndex;
-      return std::nullopt;
+      if (next.spot == SpotKind::Person && PersonAt(map_, present_, c, r) < 0) return std::nullopt;
+      if (next.spot != SpotKind::Person && next.spot != SpotKind::Sign) return std::nullopt;
+      // Of what stands there, the passage open now, or else the last one read.
+      std::optional<int> chosen;
+      for (int i : next.spotIndices) {
+        const int passage = map_.spots[static_cast<std::size_t>(i)].passage;
+        if (story_.isOpen(p_.game, passage)) return i;
+        if (story_.isRead(p_.game, passage)) chosen = i;
+      }
+      return chosen ? chosen : std::optional<int>(next.spotIndices.front());
     };
     faced = readable(fc, fr);
     if (!faced) {
@@ -292,7 +296,8 @@ class Journey {
     earnExtras();
     if (e.ends) ending();
     if (const StoryChain* home = story_.chainStartedBy(passage))
-      enter(home->map, std::nullopt, Where::Home);
+      return enter(home->map, std::nullopt, Where::Home);
+    arrive();  // an event that opens where the hero stands happens at once
   }
 
   // The extras the deeds done so far have earned, each told to the player as it opens.

@@ -65,11 +65,11 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
         case SpotKind::Person:
         case SpotKind::Sign:
           EXPECT_TRUE(besideReached(c, r0));
-          ++placed[cell.spot];
+          placed[cell.spot] += static_cast<int>(cell.spotIndices.size());
           break;
         case SpotKind::Event:
           EXPECT_TRUE(reached.count({c, r0}));
-          ++placed[cell.spot];
+          placed[cell.spot] += static_cast<int>(cell.spotIndices.size());
           break;
         case SpotKind::Save:
           EXPECT_TRUE(reached.count({c, r0}));

@@ -2,6 +2,7 @@
 // hand-off in Roud to the closing screen: every place in the route's order, every placed passage
 // where its spot stands and in the story's order, a save at each place's save point, and the
 // way on walked to the next place (no travel key).
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -48,10 +49,13 @@ class Router {
     arrive();
     for (std::size_t place = 0; place < qm::kRoute.size(); ++place) {
       // Every passage of the place, saving at its save point before the last.
+      bool saved = false;
       while (!finished_ && nextOpen()) {
-        if (lastOfPlace()) save();
+        if (lastOfPlace()) saved = save();
         readNext();
       }
+      if (!finished_ && !saved && !save())
+        throw std::runtime_error("map " + std::string(1, map_.code) + ": no way to the save point");
       if (finished_) break;
       if (place + 1 == qm::kRoute.size()) break;
       const char next = qm::kRoute[place + 1];
@@ -97,12 +101,38 @@ class Router {
 
   std::vector<int> present() const { return qm::PeoplePresent(map_, story_, g_); }
 
+  // A cell the walk may cross: never an exit, nor an open event, which would happen on the way.
   bool passable(int c, int r) const {
-    return qm::Walkable(map_, present(), c, r) && map_.at(c, r).spot != qm::SpotKind::Exit;
+    if (!qm::Walkable(map_, present(), c, r)) return false;
+    const qm::MapCell& cell = map_.at(c, r);
+    if (cell.spot == qm::SpotKind::Exit) return false;
+    for (int i : cell.spotIndices)
+      if (cell.spot == qm::SpotKind::Event &&
+          story_.isOpen(g_, map_.spots[static_cast<std::size_t>(i)].passage))
+        return false;
+    return true;
   }
 
-  // Walks by the shortest way to one of the goals, never onto an exit; each step is a key.
+  // Walks by the shortest way to one of the goals; each step is a key.
   void walkTo(const std::vector<std::pair<int, int>>& goals) {
+    const auto way = path(goals);
+    if (!way)
+      throw std::runtime_error("map " + std::string(1, map_.code) + ": no way from " +
+                               std::to_string(column_) + "," + std::to_string(row_));
+    for (auto it = way->rbegin(); it != way->rend(); ++it) {
+      for (const Step& s : kSteps)
+        if (column_ + s.dc == it->first && row_ + s.dr == it->second) {
+          stepKey(s.key);
+          facing_ = {s.dc, s.dr};
+        }
+      column_ = it->first;
+      row_ = it->second;
+    }
+  }
+
+  // The shortest way to one of the goals (from the last step back), crossing only passable cells.
+  std::optional<std::vector<std::pair<int, int>>> path(
+      const std::vector<std::pair<int, int>>& goals) const {
     std::map<std::pair<int, int>, std::pair<int, int>> cameFrom;
     std::deque<std::pair<int, int>> queue{{column_, row_}};
     cameFrom[{column_, row_}] = {column_, row_};
@@ -115,25 +145,20 @@ class Router {
       if (reached) break;
       for (const Step& s : kSteps) {
         const std::pair<int, int> next{at.first + s.dc, at.second + s.dr};
-        if (!passable(next.first, next.second) || cameFrom.count(next)) continue;
+        const bool goal = std::find(goals.begin(), goals.end(), next) != goals.end();
+        if (cameFrom.count(next)) continue;
+        if (!passable(next.first, next.second) &&
+            !(goal && qm::Walkable(map_, present(), next.first, next.second) &&
+              map_.at(next.first, next.second).spot != qm::SpotKind::Exit))
+          continue;
         cameFrom[next] = at;
         queue.push_back(next);
       }
     }
-    if (!reached)
-      throw std::runtime_error("map " + std::string(1, map_.code) + ": no way from " +
-                               std::to_string(column_) + "," + std::to_string(row_));
-    std::vector<std::pair<int, int>> path;
-    for (auto at = *reached; at != std::pair{column_, row_}; at = cameFrom[at]) path.push_back(at);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      for (const Step& s : kSteps)
-        if (column_ + s.dc == it->first && row_ + s.dr == it->second) {
-          stepKey(s.key);
-          facing_ = {s.dc, s.dr};
-        }
-      column_ = it->first;
-      row_ = it->second;
-    }
+    if (!reached) return std::nullopt;
+    std::vector<std::pair<int, int>> way;
+    for (auto at = *reached; at != std::pair{column_, row_}; at = cameFrom[at]) way.push_back(at);
+    return way;
   }
 
   // Whether the open passage is the last of the place's own story.
@@ -145,11 +170,14 @@ class Router {
     return false;
   }
 
-  void save() {
+  // Saves at the save point when the hero can walk there without setting off an open event.
+  bool save() {
+    if (!path({{map_.saveColumn, map_.saveRow}})) return false;
     comment("save at the save point of " + std::string(1, map_.code));
     walkTo({{map_.saveColumn, map_.saveRow}});
     key("Enter");
     wait(0.6);
+    return true;
   }
 
   void readNext() {
@@ -198,8 +226,8 @@ class Router {
     if (const qm::StoryChain* home = story_.chainStartedBy(passage)) {
       comment("home to Roud");
       enter(home->map, std::nullopt, true);
-      arrive();
     }
+    arrive();
   }
 
   void type(int passage) {
@@ -233,8 +261,9 @@ class Router {
   void arrive() {
     const qm::MapCell& here = map_.at(column_, row_);
     if (here.spot != qm::SpotKind::Event) return;
-    const int passage = map_.spots[static_cast<std::size_t>(here.spotIndex)].passage;
-    if (story_.isOpen(g_, passage)) read(passage);
+    for (int i : here.spotIndices)
+      if (story_.isOpen(g_, map_.spots[static_cast<std::size_t>(i)].passage))
+        return read(map_.spots[static_cast<std::size_t>(i)].passage);
   }
 
   void leaveFor(char next) {
