@@ -315,7 +315,8 @@ void AssignOldForm(MapScreen& map, const Story& story, const Sprites& sprites) {
       if (s.kind != kind || s.passage != 0 || next >= passages.size()) continue;
       s.passage = passages[next]->passage;
       s.who = passages[next++]->who;
-      s.figure = FigureIndex(sprites, "");
+      s.figureName = "villager";
+      s.figure = std::max(FigureIndex(sprites, s.figureName), 1);
       kept.push_back(s);
     }
   }

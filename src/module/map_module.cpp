@@ -71,8 +71,8 @@ struct Extra {
   std::string_view english, spanish;
 };
 constexpr Extra kSoundTestExtra{0, "SOUND TEST", "PRUEBA DE SONIDO"};
-constexpr Extra kScriptViewerExtra{1, "SCRIPT VIEWER", "VISOR DE GUION"};
-constexpr Extra kTilesetViewerExtra{2, "TILESET VIEWER", "VISOR DE TILES"};
+constexpr Extra kScriptViewerExtra{1, "SCRIPT VIEWER", "VISOR DE TEXTOS"};
+constexpr Extra kTilesetViewerExtra{2, "TILESET VIEWER", "VISOR DE BALDOSAS"};
 constexpr Extra kGraphicViewerExtra{3, "GRAPHIC VIEWER", "VISOR DE GRAFICOS"};
 constexpr Extra kBestiaryExtra{4, "BESTIARY", "BESTIARIO"};
 
@@ -144,8 +144,7 @@ class Journey {
       column_ = map_.startColumn;
       row_ = map_.startRow;
     }
-    message_.clear();
-    draw();
+    draw();  // a message told before the way home stays until the next step
     arrive();
   }
 

@@ -36,7 +36,7 @@ Sprites ReadSprites(Program& p) {
 }
 
 int FigureIndex(const Sprites& sprites, std::string_view name) {
-  for (std::size_t i = 1; i < sprites.size(); ++i)
+  for (std::size_t i = 0; i < sprites.size(); ++i)
     if (sprites[i].name == name) return static_cast<int>(i);
   return kUnknownFiguresFallBack ? 1 : -1;
 }

@@ -18,12 +18,13 @@ struct Sprite {
 };
 using Sprites = std::vector<Sprite>;
 
-// The hero is the first figure; the people are the others, found by name.
+// The hero is the first figure; the people are the others, found by name (a person may be drawn
+// as the hero too: a reflection, a vision).
 inline constexpr int kHeroSprite = 0;
 
-// While the speakers' own figures are being drawn, a person whose figure SPRITES.DAT does not
-// hold yet is drawn with the first of the others; when false, such a name is a fault of the map.
-inline constexpr bool kUnknownFiguresFallBack = true;
+// A person's figure must be one SPRITES.DAT holds: a name it does not hold is a fault of the map
+// (while the figures were being drawn, such a person was drawn with the first of the others).
+inline constexpr bool kUnknownFiguresFallBack = false;
 
 Sprites ReadSprites(Program& p);
 // The index of the figure of that name; -1 when there is none (with the fall-back, the first of

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/unlock_codes.h"
 #include "launcher/file_lines.h"
 #include "platform/cp437.h"
 #include "saves/hand_off_file.h"
@@ -260,6 +262,82 @@ TEST_P(WholeCycle, FromTheFrontEndToTheMapsAndBack) {
   std::vector<std::string> expected = first;
   expected[322] = std::to_string(std::stoi(first[322]) + 1);
   EXPECT_EQ(FileLines(folder.read("KELD.SWP")), expected);
+}
+
+// What qmtool prints for its arguments.
+std::string Qmtool(const std::string& arguments) {
+  FILE* pipe = ::popen((std::string("'") + QM_QMTOOL + "' " + arguments).c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << arguments;
+  return out;
+}
+
+// The route's script with a grid taken just before the line that starts with `mark`.
+void GridBefore(std::string& script, const std::string& mark, const std::string& grid) {
+  const std::size_t at = script.find("\n" + mark);
+  ASSERT_NE(at, std::string::npos) << mark;
+  script.insert(at + 1, "grid " + grid + "\n");
+}
+
+std::string HelpRow(const GameFolder& folder, const std::string& grid) {
+  const std::string text = folder.read("shots/" + grid);
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == '\n') --end;
+  return text.substr(text.rfind('\n', end - 1) + 1, end - text.rfind('\n', end - 1) - 1);
+}
+
+// A new game from the front end, then qmtool's route in MAP-M.PBC: every place, every passage,
+// a save at each save point, the closing screen, and back to the front end, whose menu shows the
+// slot finished. The extras open one by one as their deeds are done. Opened again, the finished
+// game offers hard mode; its ending opens the last extra, and with it passage 516.
+TEST(MapModule, TheRoutePlaysTheWholeStoryAndHardModeAfterIt) {
+  GameFolder folder;
+  WritePrograms(folder);
+  folder.write("KELD-SAV.DAT", "E\r\nE\r\nE\r\nE\r\nE\r\n");
+  const fs::path shots = folder.path() / "shots";
+  fs::create_directories(shots);
+  ASSERT_EQ(test::RunGame(folder, OpenFileKeys(1, 1)).endLine, "chain MAP-M.PBC");
+
+  std::string route = Qmtool("route '" + (folder.path() / "DATA").string() + "'");
+  GridBefore(route, "# passage 450:", "places.txt");
+  GridBefore(route, "# passage 479:", "nibs.txt");
+  GridBefore(route, "# passage 506:", "beasts.txt");
+  const test::GameRun run = test::RunModule(folder, 'M', route, 1, shots);
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  EXPECT_EQ(HelpRow(folder, "places.txt"), "A new extra in the menu: TILESET VIEWER");
+  EXPECT_EQ(HelpRow(folder, "nibs.txt"), "A new extra in the menu: SOUND TEST");
+  EXPECT_EQ(HelpRow(folder, "beasts.txt"), "A new extra in the menu: BESTIARY");
+  EXPECT_EQ(FileLines(folder.read("DATA/EXTRAS.DAT")),
+            (std::vector<std::string>{
+                std::string(kUnlockCodeValues[2]), std::string(kUnlockCodeValues[0]),
+                std::string(kUnlockCodeValues[4]), std::string(kUnlockCodeValues[1])}));
+
+  const std::string toMenu = "key 1\nuntil \"PRESS ENTER\" 30\nwait 0.5\nkey Enter\nwait 1\n";
+  test::GameRun menu = test::RunGame(folder, toMenu);
+  EXPECT_EQ(menu.screen.rowText(17).substr(5, 14), "FILE 1 : 100 %") << menu.screen.rowText(17);
+
+  // The finished game, opened, offers hard mode; its route ends with the secret first.
+  ASSERT_EQ(test::RunGame(folder, toMenu + "key Enter\nwait 1\n").endLine, "chain MAP-M.PBC");
+  const std::string hard = Qmtool("route '" + (folder.path() / "DATA").string() + "' --hard");
+  EXPECT_NE(hard.find("# passage 517:"), std::string::npos);
+  ASSERT_EQ(test::RunModule(folder, 'M', "wait 1\nkey Y\nwait 1\n" + hard).endLine,
+            "chain quillmarch");
+  menu = test::RunGame(folder, toMenu);
+  EXPECT_EQ(menu.screen.rowText(17).substr(5, 21), "FILE 1 : 100 % (Hard)")
+      << menu.screen.rowText(17);
+  EXPECT_EQ(FileLines(folder.read("DATA/EXTRAS.DAT")).size(), 5u);
+  EXPECT_EQ(FileLines(folder.read("DATA/EXTRAS.DAT")).back(), kUnlockCodeValues[3]);
+
+  // The script viewer, from the extras, shows passage 516 (four to the left of passage 1).
+  std::string viewer = toMenu;
+  for (int i = 0; i < 5; ++i) viewer += "key Down\n";
+  viewer += "key Enter\nwait 1\nkey Enter\nwait 1\n";
+  for (int i = 0; i < 4; ++i) viewer += "key Left\nwait 0.1\n";
+  viewer += "key Enter\nwait 3\n";
+  menu = test::RunGame(folder, viewer);
+  EXPECT_TRUE(menu.screen.showsText("Late that night")) << menu.screen.rowText(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, WholeCycle,

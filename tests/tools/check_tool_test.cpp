@@ -57,6 +57,23 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) out << line << "\r\n";
 }
 
+// "M.MAP:N" for the line of the built map M that starts with `start`.
+std::string MapLine(const std::string& start) {
+  const std::vector<std::string> lines = Lines(fs::path(QM_GAME_DIR) / "DATA" / "M.MAP");
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return "M.MAP:" + std::to_string(i + 1) + ": ";
+  return "M.MAP: no line " + start;
+}
+
+// Map M with one statement replaced (or, when `from` is empty, one added at the end).
+void ChangeMap(const fs::path& dir, const std::string& from, const std::string& to) {
+  std::vector<std::string> lines = Lines(dir / "M.MAP");
+  if (from.empty()) lines.push_back(to);
+  for (std::string& line : lines)
+    if (!from.empty() && line.rfind(from, 0) == 0) line = to;
+  WriteLines(dir / "M.MAP", lines);
+}
+
 TEST(CheckTool, TheShippedDataHasNoFault) {
   const Checked c = CheckCopy("shipped", [](const fs::path&) {});
   EXPECT_EQ(c.status, 0) << c.output;
@@ -143,7 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                   WriteLines(dir / "C.MAP", lines);
                 },
-                "C.MAP: Bad map in DATA\\C.MAP, line"}),
+                "C.MAP: Bad map in DATA\\C.MAP, line"},
+        // The spots of a map against the story index.
+        Planted{"passage-at-two-spots",
+                [](const fs::path& dir) { ChangeMap(dir, "", "sign 26 15 31 signpost"); },
+                "M.MAP:" + std::to_string(Lines(fs::path(QM_GAME_DIR) / "DATA/M.MAP").size() + 1) +
+                    ": passage 31 at two spots (the other on line " +
+                    MapLine("sign 35 12 31").substr(6, 3)},
+        Planted{"spot-with-no-passage",
+                [](const fs::path& dir) {
+                  ChangeMap(dir, "event 37 13 32 ", "event 37 13 600 leaving");
+                },
+                MapLine("event 37 13 32 ") +
+                    "passage 600 is not one of map M's in the story index: a spot with no "
+                    "passage"},
+        Planted{"speaker-twice-on-a-map",
+                [](const fs::path& dir) {
+                  ChangeMap(dir, "person 9 6 17 ", "person 9 6 17 adaleth Steward");
+                },
+                MapLine("person 6 3 18 ") +
+                    "the speaker \"adaleth\" stands at two spots at once, at passages 17 and 18"}),
     [](const ::testing::TestParamInfo<Planted>& param) {
       std::string n = param.param.name;
       for (char& ch : n)

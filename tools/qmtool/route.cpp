@@ -38,10 +38,12 @@ constexpr Step kSteps[] = {{0, -1, "Up"}, {1, 0, "Right"}, {0, 1, "Down"}, {-1, 
 
 class Router {
  public:
-  Router(qm::Program& p) : p_(p), story_(qm::Story::Read(p)), sprites_(qm::ReadSprites(p)) {
-    // A new game as the front end hands it over.
+  Router(qm::Program& p, bool hard)
+      : p_(p), story_(qm::Story::Read(p)), sprites_(qm::ReadSprites(p)) {
+    // A new game as the front end hands it over, or the game in hard mode that the end of one
+    // offers.
     g_.progressFlags[qm::kBegunFlag - 1] = 1;
-    g_.difficulty = 5;
+    g_.difficulty = hard ? 1 : 5;
   }
 
   std::string run() {
@@ -333,21 +335,23 @@ class Router {
 };
 
 int Route(const Args& args) {
-  if (args.size() != 1) throw std::invalid_argument("usage: route DIR");
+  const bool hard = args.size() == 2 && args[1] == "--hard";
+  if (args.size() != (hard ? 2 : 1)) throw std::invalid_argument("usage: route DIR [--hard]");
   const DataGameFolder game(args[0]);
   qm::HeadlessHost host{{"", {}, {}}};
   qm::Program p(host, game.path(), 1u);
   p.language = 1;
   std::string script;
   const qm::RunResult r =
-      qm::RunOperation(p, [&](qm::Program& program) { script = Router(program).run(); });
+      qm::RunOperation(p, [&](qm::Program& program) { script = Router(program, hard).run(); });
   if (r.platformError) throw std::runtime_error(qm::Utf8FromCp437(r.detail));
   std::cout << script;
   return 0;
 }
 
-const Register kRoute("route", {"DIR  print the key script that plays the whole story in the map "
-                                "module from a new game in Roud to the closing screen",
+const Register kRoute("route", {"DIR [--hard]  print the key script that plays the whole story in "
+                                "the map module from a new game in Roud (or the game in hard mode "
+                                "that the ending offers) to the closing screen",
                                 Route});
 
 }  // namespace

@@ -737,8 +737,25 @@ def bridge(water, vertical, plank, light, dark, rail):
     return t
 
 
-def save_point(ground, ring, light, core=15, dark=None):
-    """The save sigil: a glowing ring with a four-pointed star, laid into the ground."""
+def save_sign(sign, ax, ay):
+    """Whether the pixel (ax, ay from the middle, both >= 0) lies on the sign inside the save
+    sigil's ring: star, a four-pointed star; nib, the nib of a quill, point down; diamond, a
+    diamond round a gem; eye, an open eye."""
+    if sign == 'nib':
+        return False
+    if sign == 'diamond':
+        return 2.6 <= ax + ay <= 3.8 or ax + ay < 1.2
+    if sign == 'eye':
+        return abs(ay - (2.6 - ax * ax / 10)) < 0.8 and ax < 4.6 or ax * ax + ay * ay < 2.2
+    return ax < 1 and ay < 5 or ay < 1 and ax < 5 or (ax < 2.1 and ay < 2.1)
+
+
+NIB = ["..##..", ".####.", ".####.", "######", "##..##", "######", ".####.", ".####.",
+       "..##..", "..##.."]
+
+
+def save_point(ground, ring, light, core=15, dark=None, sign='star'):
+    """The save sigil: a glowing ring round a sign (save_sign), laid into the ground."""
     t = copy(ground)
     for y in range(N):
         for x in range(N):
@@ -749,11 +766,17 @@ def save_point(ground, ring, light, core=15, dark=None):
             elif dark is not None and 4.5 ** 2 <= r2 < 5.4 ** 2:
                 t[y][x] = dark
             ax, ay = abs(dx), abs(dy)
-            if r2 < 5.4 ** 2 and (ax < 1 and ay < 5 or ay < 1 and ax < 5 or
-                                   (ax < 2.1 and ay < 2.1)):
+            if r2 < 5.4 ** 2 and save_sign(sign, ax, ay):
                 t[y][x] = light
-            if ax < 1 and ay < 1:
+            if ax < 1 and ay < 1 and sign != 'eye':
                 t[y][x] = core
+    if sign == 'nib':
+        for r, line in enumerate(NIB):
+            for c, ch in enumerate(line):
+                if ch == '#':
+                    t[3 + r][5 + c] = light
+        t[7][7] = t[7][8] = core
+        t[11][7] = t[12][8] = core
     for (x, y) in ((7, 0), (8, 0), (0, 7), (0, 8), (15, 7), (15, 8), (7, 15), (8, 15)):
         t[y][x] = light
     return t

@@ -157,8 +157,33 @@ class TileSet:
 
 # ---------------------------------------------------------------- shared skeleton
 
-def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=(), wall_painter=None,
-             door_shape='arch', door_face='planks'):
+# each set's own door (its opening's shape and the face of the door, paint.carve_door), the sign
+# in its save sigil (paint.save_sign) and its own chest (a drawing of sprites.py and its colours)
+DOORS = {'A': ('arch', 'planks'), 'B': ('square', 'dutch'), 'C': ('pointed', 'ice'),
+         'D': ('square', 'planks'), 'E': ('arch', 'studded'), 'F': ('pointed', 'braced'),
+         'G': ('pointed', 'studded'), 'H': ('square', 'braced'), 'I': ('square', 'studded'),
+         'J': ('arch', 'braced'), 'K': ('square', 'ice'), 'L': ('arch', 'ice'),
+         'M': ('pointed', 'planks'), 'N': ('arch', 'dutch'), 'O': ('pointed', 'dutch')}
+SAVE_SIGNS = dict(A='nib', B='star', C='diamond', D='diamond', E='star', F='eye', G='nib',
+                  H='eye', I='star', J='eye', K='diamond', L='nib', M='eye', N='star', O='nib')
+CHESTS = {'A': ('chest-domed', {}),
+          'B': ('chest-strongbox', dict(i=8, j=7, g=14, h=15)),
+          'C': ('chest-ice', dict(a=11, b=15, j=9, g=14, h=15)),
+          'D': ('chest-strongbox', dict(i=6, j=14, g=11, h=15)),
+          'E': ('chest-domed', dict(d=6, e=14, i=14, j=15, g=4, h=12)),
+          'F': ('chest-trunk', dict(d=6, e=14, i=2, j=10)),
+          'G': ('chest-domed', dict(d=4, e=12, i=14, j=15, g=14, h=15)),
+          'H': ('chest-trunk', dict(d=6, e=14, i=8, j=7)),
+          'I': ('chest', dict(d=8, e=7, i=6, j=14)),
+          'J': ('chest-ice', dict(a=7, b=15, j=8, g=14, h=15)),
+          'K': ('chest-strongbox', dict(i=7, j=15, g=11, h=15)),
+          'L': ('chest-trunk', dict(d=8, e=7, i=6, j=14)),
+          'M': ('chest-ice', dict(a=8, b=7, j=5, g=13, h=15)),
+          'N': ('chest', dict(d=6, e=14, i=8, j=7)),
+          'O': ('chest', dict(d=8, e=7, i=14, j=15, g=12, h=14))}
+
+
+def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=(), wall_painter=None):
     """Adds the pieces every set has, in index order:
     grounds (4), the second ground and its variant (2) with its 8 edges, the pool (2) with its 12
     edges, the two bridges, the 16 wall pieces and 2 wall variants, 3 doors, 2 stairs, save point,
@@ -184,21 +209,24 @@ def skeleton(ts, g, second, liquid, wall, door, extras_before_walls=(), wall_pai
         ts.add(n, t)
     run = dict(pieces)[wprefix + '-h']
     wood, light, dark, metal, metal_light, glow = door
+    door_shape, door_face = DOORS[ts.letter]
     for name, style in (('door', 'closed'), ('door-open', 'open'), ('door-locked', 'locked')):
         ts.add(name, paint.carve_door(run, style, wood, light, dark, metal, metal_light, glow, wout,
                                   shape=door_shape, face=door_face))
 
 
 def common_objects(ts, ground, stair_shades, save, sign_art='signpost', sign_roles=None,
-                   chest='chest', chest_roles=None, grounds=None):
-    """The stairs, the save point, the sign and the chest, each over ground or over the ground
-    grounds names for it (stairs, save, sign, chest)."""
+                   grounds=None):
+    """The stairs, the save point, the sign and the set's own chest, each over ground or over
+    the ground grounds names for it (stairs, save, sign, chest)."""
+    chest, chest_roles = CHESTS[ts.letter]
     on = dict(stairs=ground, save=ground, sign=ground, chest=ground)
     on.update(grounds or {})
     ts.prop('stairs-down', lambda g: paint.stairs(g, True, stair_shades), on['stairs'])
     ts.prop('stairs-up', lambda g: paint.stairs(g, False, stair_shades), on['stairs'])
     ring, light, core, dark = save
-    ts.prop('save-point', lambda g: paint.save_point(g, ring, light, core, dark), on['save'])
+    ts.prop('save-point', lambda g: paint.save_point(g, ring, light, core, dark,
+                                                      SAVE_SIGNS[ts.letter]), on['save'])
     ts.sprite('sign', sign_art, on['sign'], sign_roles)
     ts.sprite('chest', chest, on['chest'], chest_roles)
     ts.sprite('chest-open', chest + '-open', on['chest'], chest_roles)
@@ -325,7 +353,7 @@ def set_a():
              extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 8)),
                                   ('bridge-v', paint.bridge(water, True, 6, 14, 0, 8))])
     floor = paint.planks(6, 0, 14, seed=3)
-    common_objects(ts, snow, [15, 7, 8, 0], (9, 11, 15, None), chest='chest-domed',
+    common_objects(ts, snow, [15, 7, 8, 0], (9, 11, 15, None),
                    grounds=dict(stairs=floor, chest=floor))
     inside = paint.flags(7, 8, 15, seed=3)
     ts.add('floor-planks', floor)
@@ -437,7 +465,7 @@ def set_a():
 ................""", snow, dict(a=7, b=15), outline=7)
     # the signs of the town: a notice board, a plaque, a book on a desk, a carved stone
     ts.extra_sprite('sign-notice', 'notice', snow, dict(a=6, b=14, c=0, g=14, j=7))
-    ts.extra_sprite('sign-plaque', 'plaque', inside, dict(a=14, b=15, c=6))
+    ts.extra_sprite('sign-plaque', 'plaque', snow, dict(a=14, b=15, c=6))
     ts.extra_sprite('sign-book', 'book', floor, dict(d=6, e=14, f=0, g=8, h=15))
     ts.extra_sprite('sign-carving', 'carving', inside, dict(a=7, b=15, c=8))
     for prop, ground in (('block-stall', 'floor-flags'), ('sign', 'floor-flags'),
@@ -540,8 +568,7 @@ def set_b():
              extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 0)),
                                   ('bridge-v', paint.bridge(water, True, 6, 14, 0, 0))],
              wall_painter=lambda *a: paint.rock_face(*a, rib=14))
-    common_objects(ts, grass, [10, 2, 8, 0], (14, 15, 15, None), chest='chest-strongbox',
-                   chest_roles=dict(i=8, j=7, g=14, h=15))
+    common_objects(ts, grass, [10, 2, 8, 0], (14, 15, 15, None))
     ts.add('floor-field', furrows(6, 14, 8, 2))
     ts.add('grass-wheat', crops(6, 6, 14, 3))
     ts.add('grass-wheat-green', crops(6, 2, 10, 4))
@@ -677,10 +704,9 @@ def set_c():
 ................""", {}, outline=None))]),
              (3, 11, 1, 9, 15, 15),
              extras_before_walls=[('bridge', paint.bridge(water, False, 6, 14, 0, 8)),
-                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 8))],
-             door_shape='pointed', door_face='ice')
-    common_objects(ts, icef, [15, 11, 3, 1], (9, 15, 15, 1), chest='chest-ice',
-                   chest_roles=dict(a=11, b=15, j=9, g=14, h=15), grounds=dict(save=steppe, sign=steppe))
+                                  ('bridge-v', paint.bridge(water, True, 6, 14, 0, 8))])
+    common_objects(ts, icef, [15, 11, 3, 1], (9, 15, 15, 1),
+                   grounds=dict(save=steppe, sign=steppe))
     ts.add('floor-ice', icef)
     ts.add('floor-ice-cracked', paint.overlay(icef, """
 ................
@@ -1407,11 +1433,10 @@ def set_h():
                ('wall-skull', paint.put(paint.wall(wt, 'ns', 0, 7, 0, 8), SPRITES['skull'], {}, 0, dy=-2))]),
              (6, 14, 0, 8, 7, 14),
              extras_before_walls=[('bridge', paint.bridge(marsh, False, 6, 14, 0, 0)),
-                                  ('bridge-v', paint.bridge(marsh, True, 6, 14, 0, 0))],
-             door_shape='square', door_face='braced')
+                                  ('bridge-v', paint.bridge(marsh, True, 6, 14, 0, 0))])
     floor = paint.planks(6, 0, 8, seed=57)
-    common_objects(ts, grass, [7, 8, 0, 0], (13, 15, 15, 5), chest='chest-trunk',
-                   chest_roles=dict(d=6, e=14, i=8, j=7), grounds=dict(stairs=floor))
+    common_objects(ts, grass, [7, 8, 0, 0], (13, 15, 15, 5),
+                   grounds=dict(stairs=floor))
     ts.sprite('tree-dead', 'tree-dead', grass, dict(d=8, e=7, f=0))
     ts.sprite('tree-dead-twisted', mirror_art('tree-dead'), grass, dict(d=6, e=8, f=0))
     ts.sprite('tree-dark', 'tree-bare-crown', grass, dict(d=0, e=8, f=8))
@@ -1497,10 +1522,8 @@ def set_i():
              (6, 14, 0, 8, 7, 14),
              extras_before_walls=[('bridge', paint.bridge(stream, False, 6, 14, 0, 0)),
                                   ('bridge-rope', paint.bridge(paint.blank(0), True, 6, 14, 0, 14))],
-             wall_painter=lambda *a: paint.rock_face(*a, rib=7), door_shape='square',
-             door_face='studded')
-    common_objects(ts, grass, [15, 7, 8, 0], (11, 15, 15, None), chest='chest',
-                   chest_roles=dict(d=8, e=7, i=6, j=14))
+             wall_painter=lambda *a: paint.rock_face(*a, rib=7))
+    common_objects(ts, grass, [15, 7, 8, 0], (11, 15, 15, None))
     ts.sprite('stairs-ladder', 'ladder', grass, outline=None)
     ts.add('stairs-rock', paint.stairs(paint.flags(7, 8, 15, seed=68), False, [15, 7, 8, 0]))
     ts.add('pit-chasm', paint.pit(grass, 0, 8, 0))

@@ -1,0 +1,231 @@
+// The story's order as the map module keeps it: the progress flags, each place's passages in
+// turn, the way on opened at the turning point, and the module played as a player plays it.
+#include "module/story.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "launcher/file_lines.h"
+#include "module/map_file.h"
+#include "module/map_module.h"
+#include "module/sprites.h"
+#include "saves/hand_off_file.h"
+#include "saves/load.h"
+#include "support/game_run.h"
+#include "viewers/script_display.h"
+
+namespace qm {
+namespace {
+using test::GameFolder;
+using test::TestProgram;
+
+// Every position of a run of passages has a set of flags of its own, and the number set never
+// falls as the story goes on: none at the start, all at the end.
+TEST(StoryFlags, KeepEveryPositionAndGrowWithIt) {
+  for (int flags : {kHomeFlags, kPlaceFlags})
+    for (int steps = flags; steps < 2 * flags; ++steps) {
+      SCOPED_TRACE(std::to_string(steps) + " steps in " + std::to_string(flags) + " flags");
+      std::set<std::vector<bool>> seen;
+      long before = 0;
+      for (int position = 0; position <= steps; ++position) {
+        const std::vector<bool> set = PositionFlags(position, steps, flags);
+        const long count = std::count(set.begin(), set.end(), true);
+        EXPECT_TRUE(seen.insert(set).second) << "position " << position;
+        EXPECT_GE(count, before);
+        EXPECT_EQ(PositionOfFlags(set, steps), position);
+        before = count;
+      }
+      EXPECT_EQ(before, flags);
+      const std::vector<bool> start = PositionFlags(0, steps, flags);
+      EXPECT_EQ(std::count(start.begin(), start.end(), true), 0);
+    }
+}
+
+struct Shipped {
+  Story story;
+  std::vector<MapScreen> maps;  // in the order of the route
+};
+
+Shipped ReadShipped() {
+  TestProgram t;
+  std::optional<Shipped> shipped;
+  const RunResult r = t.run([&](Program& p) {
+    shipped.emplace(Shipped{Story::Read(p), {}});
+    const Sprites sprites = ReadSprites(p);
+    for (char code : kRoute) shipped->maps.push_back(ReadMap(p, code, shipped->story, sprites));
+  });
+  EXPECT_FALSE(r.platformError) << r.detail;
+  return *shipped;
+}
+
+// The state in which every place before `map` on the route is done, and the walk home waits
+// for the finale.
+GameState DoneBefore(const Story& story, char map) {
+  GameState g;
+  g.progressFlags[kBegunFlag - 1] = 1;
+  for (char place : kRoute.substr(0, kRoute.find(map)))
+    for (const StoryChain& c : story.chains())
+      if (c.map == place && !c.startsAfter)
+        story.setPosition(g, c, static_cast<int>(c.steps.size()));
+  return g;
+}
+
+// For every map and every step of its story: only that step's passage can be read, the ones
+// before it are read, nobody whose passage comes later stands on the map yet, and the way on
+// opens exactly when the turning point has been read; the way back is always open.
+TEST(StoryOrder, LaterPassagesAndTheWayOnStayClosedUntilTheirTurn) {
+  const Shipped s = ReadShipped();
+  for (const StoryChain& c : s.story.chains()) {
+    const MapScreen& map = s.maps[kRoute.find(c.map)];
+    GameState g = DoneBefore(s.story, c.startsAfter ? kRoute.back() : c.map);
+    if (c.startsAfter)
+      for (const StoryChain& place : s.story.chains())
+        if (!place.startsAfter) s.story.setPosition(g, place, static_cast<int>(place.steps.size()));
+    const auto passage = [&](int step) {
+      return s.story.entries()[static_cast<std::size_t>(c.steps[static_cast<std::size_t>(step)])]
+          .passage;
+    };
+    const int steps = static_cast<int>(c.steps.size());
+    for (int k = 0; k <= steps; ++k) {
+      SCOPED_TRACE(std::string("map ") + c.map + ", step " + std::to_string(k));
+      s.story.setPosition(g, c, k);
+      for (int j = 0; j < steps; ++j) {
+        EXPECT_EQ(s.story.isOpen(g, passage(j)), j == k) << "passage " << passage(j);
+        EXPECT_EQ(s.story.isRead(g, passage(j)), j < k) << "passage " << passage(j);
+      }
+      for (int i : PeoplePresent(map, s.story, g)) {
+        const int said = map.spots[static_cast<std::size_t>(i)].passage;
+        const auto at = std::find_if(c.steps.begin(), c.steps.end(), [&](int e) {
+          return s.story.entries()[static_cast<std::size_t>(e)].passage == said;
+        });
+        if (at != c.steps.end()) {
+          EXPECT_LE(at - c.steps.begin(), k) << "passage " << said;
+        }
+      }
+      for (int j = 0; j < steps; ++j)
+        if (const char to = s.story.entries()[static_cast<std::size_t>(c.steps[j])].opens) {
+          EXPECT_EQ(s.story.wayOpen(g, c.map, to), j < k) << "the way to " << to;
+        }
+      const std::size_t at = kRoute.find(c.map);
+      if (at > 0) {
+        EXPECT_TRUE(s.story.wayOpen(g, c.map, kRoute[at - 1]));
+      }
+    }
+  }
+  // Each place but the last has a turning point that opens the way to the next.
+  for (std::size_t i = 0; i + 1 < kRoute.size(); ++i)
+    EXPECT_EQ(std::count_if(s.story.entries().begin(), s.story.entries().end(),
+                            [&](const StoryEntry& e) {
+                              return e.map == kRoute[i] && e.opens == kRoute[i + 1];
+                            }),
+              1)
+        << kRoute[i];
+}
+
+// The finale waits for the seven nibs, however the temple is reached.
+TEST(StoryOrder, TheFinaleOpensOnlyWithTheSevenNibs) {
+  const Shipped s = ReadShipped();
+  const auto finale = std::find_if(s.story.entries().begin(), s.story.entries().end(),
+                                   [](const StoryEntry& e) { return e.sevenNibs; });
+  ASSERT_NE(finale, s.story.entries().end());
+  EXPECT_EQ(std::count_if(s.story.entries().begin(), s.story.entries().end(),
+                          [](const StoryEntry& e) { return e.nib; }),
+            kNibCount);
+  for (bool nibsBefore : {false, true}) {
+    GameState g = nibsBefore ? DoneBefore(s.story, 'O') : GameState{};
+    for (const StoryChain& c : s.story.chains())
+      if (c.map == 'O') s.story.setPosition(g, c, static_cast<int>(c.steps.size()) - 1);
+    EXPECT_EQ(s.story.isOpen(g, finale->passage), nibsBefore);
+    EXPECT_EQ(s.story.nibsHeld(g), nibsBefore ? kNibCount : 1);
+  }
+}
+
+// The hand-off file of a state in slot 1, English.
+void HandOff(const GameFolder& folder, const GameState& g) {
+  TestProgram t;
+  t.program.game = g;
+  t.program.menuChoice = 1;
+  std::string text;
+  for (const std::string& l : HandOffLines(t.program)) text += l + "\r\n";
+  folder.write("KELD.SWP", text);
+  folder.write("KELD-SAV.DAT", "E\r\nE\r\nE\r\nE\r\nE\r\n");
+}
+
+GameState NewGame() {
+  GameState g;
+  g.progressFlags[kBegunFlag - 1] = 1;
+  g.valueA = 1;
+  g.valueB = 4;
+  g.valueC = 4;
+  g.difficulty = 5;
+  g.amount = 100;
+  g.wideValue = 30;
+  g.randomPick = 50;
+  g.digitCode = 1234;
+  g.digitOrder = "12345678";
+  g.mapCode = "M";
+  g.entryValue = 40;
+  return g;
+}
+
+// The keys that read passage n to its end: one for each page, each after its typing.
+std::string PassageKeys(int n) {
+  TestProgram t;
+  std::string text;
+  t.run([&](Program& p) { text = ReadScriptPassage(p, n); });
+  const long pages = std::count(text.begin(), text.end(), '/') + 1;
+  std::string keys;
+  for (long i = 0; i < pages; ++i) keys += "wait 5\nkey Space\n";
+  return keys + "wait 0.5\n";
+}
+
+// The state saved in slot 1 of the folder, as the front end loads it.
+GameState SavedState(const GameFolder& folder) {
+  TestProgram load;
+  load.folder.write("KELD-SAV.DAT", folder.read("KELD-SAV.DAT"));
+  load.program.menuChoice = 1;
+  EXPECT_EQ(DescribeEnd(load.run(LoadSavedGame)), "end");
+  return load.program.game;
+}
+
+// In Roud at the start: Orrin is not there until the arrival has happened; the arrival happens
+// once; Orrin says his passage, and says it again when asked again, and that moves the story on
+// only once; the old map on the table then opens.
+TEST(MapModuleStory, EventsHappenOncePeopleRepeatClosedSpotsWait) {
+  GameFolder folder;
+  HandOff(folder, NewGame());
+  const std::string step = "wait 0.1\nkey ";
+  const std::string keys =
+      "wait 0.5\nkey Up\n" + step + "Right\n" + step + "Enter\n" + "wait 1\ngrid closed.txt\n" +
+      step + "Up\n" + step + "Up\n" + PassageKeys(1) + step + "Down\n" + step + "Up\nwait 1\n" +
+      "grid again.txt\n" + step + "Down\n" + step + "Down\n" + step + "Down\n" + step + "Left\n" +
+      step + "Enter\n" + PassageKeys(2) + "key Enter\n" + PassageKeys(2) + "key S\nwait 1\n";
+  const std::filesystem::path shots = folder.path() / "shots";
+  std::filesystem::create_directories(shots);
+  const test::GameRun run = test::RunModule(folder, 'M', keys, 1, shots);
+  EXPECT_EQ(run.endLine, "stopped script end") << run.result.detail;
+  // The script display's first row, blank: nothing is being read.
+  const auto firstRow = [&](const std::string& grid) {
+    const std::string text = folder.read("shots/" + grid);
+    return text.substr(0, text.find('\n'));
+  };
+  EXPECT_EQ(firstRow("closed.txt").find_first_not_of(' '), std::string::npos);
+  EXPECT_NE(folder.read("shots/closed.txt").find("Not yet"), std::string::npos);
+  EXPECT_EQ(firstRow("again.txt").find_first_not_of(' '), std::string::npos)
+      << "the arrival came twice";
+  EXPECT_TRUE(run.screen.showsText("Game saved."));
+
+  // Read back from the save: passages 1 and 2 read once, 3 open.
+  const GameState g = SavedState(folder);
+  const Shipped shipped = ReadShipped();
+  EXPECT_TRUE(shipped.story.isRead(g, 2));
+  EXPECT_TRUE(shipped.story.isOpen(g, 3));
+}
+
+}  // namespace
+}  // namespace qm
