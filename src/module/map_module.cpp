@@ -184,8 +184,7 @@ class Journey {
     if (help.empty())
       help =
           Say(p_, "Arrows walk  Enter talks, reads, saves at the book  Tab map  S save  Esc menu",
-              "Flechas: andar  Enter: hablar, leer, guardar en el libro  Tab: mapa  "
-              "S: guardar  Esc: menú");
+              "Flechas: andar  Enter: hablar, leer, guardar  Tab: mapa  S: guardar  Esc: menú");
     PrintText(p_, help + std::string(help.size() < 79 ? 79 - help.size() : 0, ' '));
     SetColor(p_, 7);
   }
