@@ -116,11 +116,13 @@ TEST(PadPlay, ChoosesTheLanguageStartsANewGameWalksAndSaves) {
   ASSERT_EQ(handOff.kind, ProgramEnd::Kind::HandOff) << handOff.detail;
   EXPECT_EQ(handOff.detail, "MAP-M.PBC");
 
-  // In Roud the D-pad walks the hero from the start up and along to the save point, which
-  // saves the game into the first file.
+  // In Roud the D-pad walks the hero out of the tower (A reads the arrival to its end, and
+  // presses on past it) and along to the save point, which saves the game into the first file.
   PadPlayer module(host, pad,
-                   {{"FILE 1", SDL_CONTROLLER_BUTTON_DPAD_UP, 2},
-                    {"", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 3},
+                   {{"FILE 1", SDL_CONTROLLER_BUTTON_DPAD_UP, 3},
+                    {"", SDL_CONTROLLER_BUTTON_A, 12, 400},
+                    {"", SDL_CONTROLLER_BUTTON_DPAD_UP, 3},
+                    {"", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 5},
                     {"", SDL_CONTROLLER_BUTTON_A}});
   const RunResult walk = RunMapModule(module, run, 'M');
   EXPECT_FALSE(walk.platformError) << walk.detail;
