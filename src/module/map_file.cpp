@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/helpers.h"
+#include "module/words.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "viewers/tileset_viewer.h"
@@ -16,21 +17,6 @@ namespace qm {
 namespace {
 
 constexpr int kMapFile = 1;
-
-// The words of a line, split at blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The kind of a tile is its name up to the first "-"; these kinds can be walked on.
 bool WalkableKind(std::string_view name) {

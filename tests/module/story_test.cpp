@@ -16,6 +16,7 @@
 #include "module/sprites.h"
 #include "saves/hand_off_file.h"
 #include "saves/load.h"
+#include "saves/save_records.h"
 #include "support/game_run.h"
 #include "viewers/script_display.h"
 
@@ -156,20 +157,13 @@ void HandOff(const GameFolder& folder, const GameState& g) {
   folder.write("KELD-SAV.DAT", "E\r\nE\r\nE\r\nE\r\nE\r\n");
 }
 
+// A new game as the front end hands it over: no flag but the first, in Roud.
 GameState NewGame() {
-  GameState g;
+  GameState g = test::SampleState();
+  g.progressFlags.fill(0);
   g.progressFlags[kBegunFlag - 1] = 1;
-  g.valueA = 1;
-  g.valueB = 4;
-  g.valueC = 4;
+  g.tallies.fill(0);
   g.difficulty = 5;
-  g.amount = 100;
-  g.wideValue = 30;
-  g.randomPick = 50;
-  g.digitCode = 1234;
-  g.digitOrder = "12345678";
-  g.mapCode = "M";
-  g.entryValue = 40;
   return g;
 }
 
