@@ -179,9 +179,9 @@ class Journey {
     std::string help = message_;
     SetColor(p_, message_.empty() ? 7 : 15);
     if (help.empty())
-      help = Say(p_, "Arrows walk   Enter talks, reads, saves at the book   S save   Esc menu",
-                 "Flechas: andar   Enter: hablar, leer, guardar en el libro   S: guardar   "
-                 "Esc: menú");
+      help =
+          Say(p_, "Arrows walk   Enter talks, reads, saves at the save point   S save   Esc menu",
+              "Flechas: andar   Enter: hablar, leer, guardar   S: guardar   Esc: menú");
     PrintText(p_, help + std::string(help.size() < 79 ? 79 - help.size() : 0, ' '));
     SetColor(p_, 7);
   }
@@ -291,7 +291,7 @@ class Journey {
       tell(Say(p_, "A nib of the Quill: ", "Una plumilla de la Pluma: ") +
                IntToStr(story_.nibsHeld(g)) + Say(p_, " of 7.", " de 7."),
            kCueNib);
-    if (e.opens) tell(Say(p_, "The way on is open.", "El camino sigue abierto."), kCueWayOpen);
+    if (e.opens) tell(Say(p_, "The way on is open.", "El camino ya está abierto."), kCueWayOpen);
     earnExtras();
     if (e.ends) ending();
     if (const StoryChain* home = story_.chainStartedBy(passage))

@@ -313,4 +313,12 @@ bool Story::placeVisited(const GameState& g, char map) const {
   return false;
 }
 
+std::vector<int> Story::beasts(char map) const {
+  std::vector<int> found;
+  for (const StoryEntry& e : entries_)
+    if (e.map == map && e.fight && std::find(found.begin(), found.end(), e.fight) == found.end())
+      found.push_back(e.fight);
+  return found;
+}
+
 }  // namespace qm

@@ -128,6 +128,16 @@ TEST(StoryOrder, LaterPassagesAndTheWayOnStayClosedUntilTheirTurn) {
         << kRoute[i];
 }
 
+// Every beast of the bestiary is met somewhere on the route, Roud's first.
+TEST(StoryOrder, EveryBeastIsMetOnTheRoute) {
+  const Shipped s = ReadShipped();
+  std::set<int> met;
+  for (char place : kRoute)
+    for (int beast : s.story.beasts(place)) met.insert(beast);
+  EXPECT_EQ(met.size(), 29u);
+  EXPECT_EQ(s.story.beasts('M'), (std::vector<int>{1, 6, 4}));
+}
+
 // The finale waits for the seven nibs, however the temple is reached.
 TEST(StoryOrder, TheFinaleOpensOnlyWithTheSevenNibs) {
   const Shipped s = ReadShipped();
