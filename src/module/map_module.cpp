@@ -388,13 +388,16 @@ class Journey {
     screenSet_ = false;
     FillBox(p_, 0, 0, 319, 199, 7);
     DrawPortrait(p_, kClosingPicture);
-    SetColor(p_, 0);
+    // A caption band under the dawn.
+    FillBox(p_, 0, 176, 319, 199, 0);
     const std::string end = Say(p_, "THE END", "FIN");
-    Locate(p_, 22, static_cast<int>(21 - end.size() / 2));
+    SetColor(p_, 14);
+    Locate(p_, 24, static_cast<int>(21 - end.size() / 2));
     PrintText(p_, end);
     const std::string words =
         Say(p_, "The Quill of Marches is whole.", "La Pluma de las Marcas está entera.");
-    Locate(p_, 24, static_cast<int>(21 - words.size() / 2));
+    SetColor(p_, 15);
+    Locate(p_, 25, static_cast<int>(21 - words.size() / 2));
     PrintText(p_, words);
     PlayCue(p_, kCueEnding);
     FlushKeys(p_);
