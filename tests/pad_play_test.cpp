@@ -116,12 +116,11 @@ TEST(PadPlay, ChoosesTheLanguageStartsANewGameWalksAndSaves) {
   ASSERT_EQ(handOff.kind, ProgramEnd::Kind::HandOff) << handOff.detail;
   EXPECT_EQ(handOff.detail, "MAP-M.PBC");
 
-  // In Roud the D-pad walks the hero from the start in Orrin's tower out of its door, where the
-  // story's first passage happens (A turns its pages), then up and along to the save point,
-  // which saves the game into the first file.
+  // In Roud the D-pad walks the hero out of the tower (A reads the arrival to its end, and
+  // presses on past it) and along to the save point, which saves the game into the first file.
   PadPlayer module(host, pad,
                    {{"FILE 1", SDL_CONTROLLER_BUTTON_DPAD_UP, 3},
-                    {"", SDL_CONTROLLER_BUTTON_A, 30, 400},
+                    {"", SDL_CONTROLLER_BUTTON_A, 12, 400},
                     {"", SDL_CONTROLLER_BUTTON_DPAD_UP, 3},
                     {"", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 5},
                     {"", SDL_CONTROLLER_BUTTON_A}});

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/helpers.h"
+#include "module/words.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "viewers/tileset_viewer.h"
@@ -16,21 +17,6 @@ namespace qm {
 namespace {
 
 constexpr int kMapFile = 1;
-
-// The words of a line, split at blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The kind of a tile is its name up to the first "-"; these kinds can be walked on.
 bool WalkableKind(std::string_view name) {
@@ -209,16 +195,11 @@ class MapReader {
     s.column = c;
     s.row = r;
     s.line = line_;
-    if (words.size() == 3) {
-      // The old form, which takes the next passage of its kind (see AssignOldForm).
-      map_.oldForm = true;
-      map_.spots.push_back(std::move(s));
-      return;
-    }
     const std::size_t whoFrom = s.kind == SpotKind::Person ? 5 : 4;
     if (words.size() <= whoFrom)
-      fail(words[0] == "person" ? "a person is: person COLUMN ROW PASSAGE FIGURE WHO"
-                                : words[0] + " is: " + words[0] + " COLUMN ROW PASSAGE WHO");
+      fail(std::string(words.size() == 3 ? "a spot with no passage: " : "") +
+           (words[0] == "person" ? "a person is: person COLUMN ROW PASSAGE FIGURE WHO"
+                                 : words[0] + " is: " + words[0] + " COLUMN ROW PASSAGE WHO"));
     const std::optional<int> n = Number(words[3]);
     if (!n || *n < 1) fail("a passage is a number from 1, not \"" + words[3].substr(0, 20) + "\"");
     s.passage = *n;
@@ -303,41 +284,8 @@ MapScreen ReadMapFile(Program& p, char mapCode, const Sprites& sprites) {
   return MapReader(p, mapCode, sprites).read();
 }
 
-void AssignOldForm(MapScreen& map, const Story& story, const Sprites& sprites) {
-  if (!map.oldForm) return;
-  std::vector<MapSpot> kept;
-  for (SpotKind kind : {SpotKind::Person, SpotKind::Sign, SpotKind::Event}) {
-    std::vector<const StoryEntry*> passages;
-    for (const StoryEntry* e : story.placed(map.code))
-      if (e->kind == kind) passages.push_back(e);
-    std::size_t next = 0;
-    for (MapSpot s : map.spots) {
-      if (s.kind != kind || s.passage != 0 || next >= passages.size()) continue;
-      s.passage = passages[next]->passage;
-      s.who = passages[next++]->who;
-      s.figureName = "villager";
-      s.figure = std::max(FigureIndex(sprites, s.figureName), 1);
-      kept.push_back(s);
-    }
-  }
-  for (auto& row : map.cells)
-    for (MapCell& cell : row)
-      if (!cell.spotIndices.empty()) {
-        cell.spot = SpotKind::None;
-        cell.spotIndices.clear();
-      }
-  map.spots = std::move(kept);
-  for (std::size_t i = 0; i < map.spots.size(); ++i) {
-    MapCell& cell = map.cells[static_cast<std::size_t>(map.spots[i].row)]
-                             [static_cast<std::size_t>(map.spots[i].column)];
-    cell.spot = map.spots[i].kind;
-    cell.spotIndices.push_back(static_cast<int>(i));
-  }
-}
-
 std::vector<MapFault> CheckSpots(const MapScreen& map, const Story& story, const Sprites& sprites) {
   std::vector<MapFault> faults;
-  if (map.oldForm) return faults;
   const std::string code(1, map.code);
   std::map<int, const MapSpot*> placed;
   for (const MapSpot& s : map.spots) {
@@ -407,7 +355,6 @@ std::vector<MapFault> CheckSpots(const MapScreen& map, const Story& story, const
 
 MapScreen ReadMap(Program& p, char mapCode, const Story& story, const Sprites& sprites) {
   MapScreen map = ReadMapFile(p, mapCode, sprites);
-  AssignOldForm(map, story, sprites);
   const std::vector<MapFault> faults = CheckSpots(map, story, sprites);
   if (!faults.empty()) {
     const MapFault& f = faults.front();

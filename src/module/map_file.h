@@ -66,8 +66,7 @@ struct MapScreen {
   int startColumn = 0, startRow = 0;
   int saveColumn = -1, saveRow = -1;
   int homeColumn = -1, homeRow = -1;
-  std::vector<MapSpot> spots;  // in the order of the file
-  bool oldForm = false;        // spots without passages, while the maps are being converted
+  std::vector<MapSpot> spots;                    // in the order of the file
   std::vector<std::vector<std::int16_t>> tiles;  // the tileset's pixel blocks by index
   std::vector<std::string> tileNames;            // and the names its records carry
 
@@ -88,10 +87,6 @@ std::string MapFileName(char mapCode);
 // Reads the map and its tileset without judging its spots. A fault in either is a platform
 // error naming the file and line.
 MapScreen ReadMapFile(Program& p, char mapCode, const Sprites& sprites);
-
-// A map whose spots name no passages takes, for each spot in the order of the file, the next
-// placed passage of its kind; the spots left over are dropped.
-void AssignOldForm(MapScreen& map, const Story& story, const Sprites& sprites);
 
 // Every fault of the map's spots: a passage of the map's index at no spot, a spot whose passage
 // is not one of the map's placed passages or of another kind, a passage at two spots, a WHO that

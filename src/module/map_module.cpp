@@ -183,7 +183,7 @@ class Journey {
     SetColor(p_, message_.empty() ? 7 : 15);
     if (help.empty())
       help =
-          Say(p_, "Arrows walk  Enter talks, reads, saves at the book  Tab map  S save  Esc menu",
+          Say(p_, "Arrows walk  Enter talk/read/save at the save point  Tab map  S save  Esc menu",
               "Flechas: andar  Enter: hablar, leer, guardar  Tab: mapa  S: guardar  Esc: menú");
     PrintText(p_, help + std::string(help.size() < 79 ? 79 - help.size() : 0, ' '));
     SetColor(p_, 7);
@@ -322,7 +322,7 @@ class Journey {
       tell(Say(p_, "A nib of the Quill: ", "Una plumilla de la Pluma: ") +
                IntToStr(story_.nibsHeld(g)) + Say(p_, " of 7.", " de 7."),
            kCueNib);
-    if (e.opens) tell(Say(p_, "The way on is open.", "El camino sigue abierto."), kCueWayOpen);
+    if (e.opens) tell(Say(p_, "The way on is open.", "El camino ya está abierto."), kCueWayOpen);
     earnExtras();
     if (e.ends) ending();
     if (const StoryChain* home = story_.chainStartedBy(passage))
@@ -419,13 +419,16 @@ class Journey {
     screenSet_ = false;
     FillBox(p_, 0, 0, 319, 199, 7);
     DrawPortrait(p_, kClosingPicture);
-    SetColor(p_, 0);
+    // A caption band under the dawn.
+    FillBox(p_, 0, 176, 319, 199, 0);
     const std::string end = Say(p_, "THE END", "FIN");
-    Locate(p_, 22, static_cast<int>(21 - end.size() / 2));
+    SetColor(p_, 14);
+    Locate(p_, 24, static_cast<int>(21 - end.size() / 2));
     PrintText(p_, end);
     const std::string words =
         Say(p_, "The Quill of Marches is whole.", "La Pluma de las Marcas está entera.");
-    Locate(p_, 24, static_cast<int>(21 - words.size() / 2));
+    SetColor(p_, 15);
+    Locate(p_, 25, static_cast<int>(21 - words.size() / 2));
     PrintText(p_, words);
     PlayCue(p_, kCueEnding);
     FlushKeys(p_);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/helpers.h"
+#include "module/words.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 constexpr const char* kIndexFile = ".\\DATA\\STORY.IDX";
 constexpr int kIndexFileNumber = 3;
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The count of set flags that stands for a position: the position's share of the flags, rounded.
 int Level(int position, int steps, int flags) {
@@ -324,6 +311,14 @@ bool Story::placeVisited(const GameState& g, char map) const {
   for (const StoryChain& c : chains_)
     if (c.map == map && !c.startsAfter) return position(g, c) > 0;
   return false;
+}
+
+std::vector<int> Story::beasts(char map) const {
+  std::vector<int> found;
+  for (const StoryEntry& e : entries_)
+    if (e.map == map && e.fight && std::find(found.begin(), found.end(), e.fight) == found.end())
+      found.push_back(e.fight);
+  return found;
 }
 
 }  // namespace qm

@@ -104,6 +104,9 @@ class Story {
   // The chain that begins when `passage` has been read, or nullptr.
   const StoryChain* chainStartedBy(int passage) const;
   bool placeVisited(const GameState& g, char map) const;
+  // The beasts of the bestiary whose fights the map's passages start, in the order met: the
+  // beasts that roam the place.
+  std::vector<int> beasts(char map) const;
 
  private:
   const StoryChain* chainOf(int passage, int* step) const;

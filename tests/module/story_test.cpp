@@ -16,6 +16,7 @@
 #include "module/sprites.h"
 #include "saves/hand_off_file.h"
 #include "saves/load.h"
+#include "saves/save_records.h"
 #include "support/game_run.h"
 #include "viewers/script_display.h"
 
@@ -127,6 +128,16 @@ TEST(StoryOrder, LaterPassagesAndTheWayOnStayClosedUntilTheirTurn) {
         << kRoute[i];
 }
 
+// Every beast of the bestiary is met somewhere on the route, Roud's first.
+TEST(StoryOrder, EveryBeastIsMetOnTheRoute) {
+  const Shipped s = ReadShipped();
+  std::set<int> met;
+  for (char place : kRoute)
+    for (int beast : s.story.beasts(place)) met.insert(beast);
+  EXPECT_EQ(met.size(), 29u);
+  EXPECT_EQ(s.story.beasts('M'), (std::vector<int>{1, 6, 4}));
+}
+
 // The finale waits for the seven nibs, however the temple is reached.
 TEST(StoryOrder, TheFinaleOpensOnlyWithTheSevenNibs) {
   const Shipped s = ReadShipped();
@@ -156,20 +167,13 @@ void HandOff(const GameFolder& folder, const GameState& g) {
   folder.write("KELD-SAV.DAT", "E\r\nE\r\nE\r\nE\r\nE\r\n");
 }
 
+// A new game as the front end hands it over: no flag but the first, in Roud.
 GameState NewGame() {
-  GameState g;
+  GameState g = test::SampleState();
+  g.progressFlags.fill(0);
   g.progressFlags[kBegunFlag - 1] = 1;
-  g.valueA = 1;
-  g.valueB = 4;
-  g.valueC = 4;
+  g.tallies.fill(0);
   g.difficulty = 5;
-  g.amount = 100;
-  g.wideValue = 30;
-  g.randomPick = 50;
-  g.digitCode = 1234;
-  g.digitOrder = "12345678";
-  g.mapCode = "M";
-  g.entryValue = 40;
   return g;
 }
 
@@ -225,6 +229,110 @@ TEST(MapModuleStory, EventsHappenOncePeopleRepeatClosedSpotsWait) {
   const Shipped shipped = ReadShipped();
   EXPECT_TRUE(shipped.story.isRead(g, 2));
   EXPECT_TRUE(shipped.story.isOpen(g, 3));
+}
+
+// A game in map `map` with every place up to it done.
+GameState Done(const Story& story, char map) {
+  GameState g = NewGame();
+  for (char place : kRoute.substr(0, kRoute.find(map) + 1))
+    for (const StoryChain& c : story.chains())
+      if (c.map == place && !c.startsAfter)
+        story.setPosition(g, c, static_cast<int>(c.steps.size()));
+  g.mapCode = std::string(1, map);
+  return g;
+}
+
+std::string Steps(const std::string& key, int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "key " + key + "\nwait 0.1\n";
+  return keys;
+}
+
+// A loaded game begins at the save point (Enter saves there at once). Walking east out of Roud
+// comes into the Norvanian Fields in the same program, beside the door that leads back, so one
+// step west is Roud again, and one step east the fields; nothing was written to hand over.
+TEST(MapModuleStory, WalksFromPlaceToPlaceInOneProgramThroughTheDoorsBothWays) {
+  const Shipped s = ReadShipped();
+  GameFolder folder;
+  GameState inRoud = Done(s.story, 'B');
+  inRoud.mapCode = "M";
+  HandOff(folder, inRoud);
+  const std::string before = folder.read("KELD.SWP");
+  const std::filesystem::path shots = folder.path() / "shots";
+  std::filesystem::create_directories(shots);
+  // From the save point (10,15): up to the high road, east along it to the gate and out.
+  const std::string keys = "wait 0.5\nkey Enter\nwait 1\ngrid saved.txt\n" + Steps("Up", 2) +
+                           Steps("Right", 29) + "wait 1\ngrid fields.txt\n" + Steps("Left", 1) +
+                           "wait 1\ngrid roud.txt\n" + Steps("Right", 1) + "wait 1\n";
+  const test::GameRun run = test::RunModule(folder, 'M', keys, 1, shots);
+  EXPECT_EQ(run.endLine, "stopped script end") << run.result.detail;
+  EXPECT_NE(folder.read("shots/saved.txt").find("Game saved."), std::string::npos);
+  EXPECT_NE(folder.read("shots/fields.txt").find("Norvanian Fields"), std::string::npos);
+  EXPECT_NE(folder.read("shots/roud.txt").find("Roud Town"), std::string::npos);
+  EXPECT_TRUE(run.screen.showsText("Norvanian Fields"));
+  EXPECT_EQ(folder.read("KELD.SWP"), before);
+}
+
+// The way on stays shut before the turning point, and says so.
+TEST(MapModuleStory, TheWayOnIsShutBeforeTheTurningPoint) {
+  const Shipped s = ReadShipped();
+  GameFolder folder;
+  GameState g = Done(s.story, 'M');
+  for (const StoryChain& c : s.story.chains())
+    if (c.map == 'M' && !c.startsAfter) s.story.setPosition(g, c, 28);  // Brell next
+  HandOff(folder, g);
+  const test::GameRun run =
+      test::RunModule(folder, 'M', "wait 0.5\n" + Steps("Up", 2) + Steps("Right", 29) + "wait 1\n");
+  EXPECT_TRUE(run.screen.showsText("Roud Town"));
+  EXPECT_TRUE(run.screen.showsText("The way on is not open yet."));
+}
+
+// The travel and extras keys are cheats: they do nothing without --cheats and are in no help
+// row; with it, U opens every extra and C goes to the Great Plain.
+TEST(MapModuleStory, TravelAndExtrasKeysOnlyWithCheats) {
+  for (bool cheats : {false, true}) {
+    SCOPED_TRACE(cheats ? "with --cheats" : "without");
+    TestProgram t("wait 0.5\nkey U\nwait 0.5\nkey C\nwait 1\n");
+    HandOff(t.folder, NewGame());
+    t.run([&](Program& p) { MapModuleMain(p, 'M', ModuleOptions{cheats}); });
+    const Screen& screen = t.program.display.screen;
+    EXPECT_EQ(t.folder.exists("DATA/EXTRAS.DAT"), cheats);
+    EXPECT_EQ(screen.showsText("Great Plain"), cheats);
+    EXPECT_FALSE(screen.showsText("A-O"));
+    EXPECT_FALSE(screen.showsText("U extras"));
+  }
+}
+
+// A missing or faulty story index or map ends in the error report, naming the file and line.
+TEST(MapModuleStory, BadStoryFilesAreNamedWithTheirLine) {
+  struct Case {
+    std::string file, from, to;  // to replace the first line that starts with from ("": remove)
+    std::string named;
+  };
+  const Case cases[] = {
+      {"DATA/STORY.IDX", "", "", "STORY.IDX"},
+      {"DATA/STORY.IDX", "M 3 ", "M 3 1 - sign old map", "STORY.IDX, line"},
+      {"DATA/STORY.IDX", "M 5 ", "M 5 4 - chair Baker", "STORY.IDX, line"},
+      {"DATA/M.MAP", "person 12 15 5 ", "person 12 15 5 woman Baker Mirla", "M.MAP, line"},
+      {"DATA/M.MAP", "sign 6 20 3 ", "sign 6 20", "M.MAP, line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.to);
+    GameFolder folder;
+    HandOff(folder, NewGame());
+    if (c.from.empty()) {
+      folder.remove(c.file);
+    } else {
+      std::string text = folder.read(c.file);
+      const std::size_t at = text.find("\n" + c.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at + 1, text.find('\r', at + 1) - at - 1, c.to);
+      folder.write(c.file, text);
+    }
+    const test::GameRun run = test::RunModule(folder, 'M', "wait 1\n");
+    EXPECT_TRUE(run.result.platformError) << run.endLine;
+    EXPECT_NE(run.result.detail.find(c.named), std::string::npos) << run.result.detail;
+  }
 }
 
 }  // namespace

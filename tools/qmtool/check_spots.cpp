@@ -50,8 +50,7 @@ int CheckMapSpots(const std::string& dir, const FaultSink& fault) {
     }
     ++maps;
     const qm::RunResult r = qm::RunOperation(p, [&](qm::Program& program) {
-      qm::MapScreen map = qm::ReadMapFile(program, code, sprites);
-      qm::AssignOldForm(map, *story, sprites);
+      const qm::MapScreen map = qm::ReadMapFile(program, code, sprites);
       for (const qm::MapFault& f : qm::CheckSpots(map, *story, sprites))
         fault(file, f.line, f.what);
     });
