@@ -196,8 +196,10 @@ class Encounters {
   BattleEnd afterPassage(Program& p, char map, std::string_view who, int beast);
   // The hero took a step in the place.
   std::optional<BattleEnd> afterStep(Program& p, char map);
-  // The state a lost battle falls back to when the slot holds no save.
+  // The state a lost battle falls back to when the slot holds no save: the state the hero
+  // entered the place with.
   const GameState& entryState() const { return entry_; }
+  void enteredPlace(const GameState& g) { entry_ = g; }
 
  private:
   GameState entry_;

@@ -131,6 +131,7 @@ class Journey {
     map_ = ReadMap(p_, code, story_, sprites_);
     view_.emplace(p_, map_, sprites_, [this](int c, int r) { return figureAt(c, r); });
     p_.game.mapCode = std::string(1, code);
+    encounters_.enteredPlace(p_.game);
     if (from) {
       std::tie(column_, row_) =
           EntryFrom(map_, *from, oldColumn, oldRow, facing_.first, facing_.second);
