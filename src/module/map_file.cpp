@@ -1,11 +1,9 @@
 #include "module/map_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "game/helpers.h"
 #include "module/words.h"

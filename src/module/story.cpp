@@ -1,9 +1,7 @@
 #include "module/story.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
-#include <sstream>
 
 #include "game/helpers.h"
 #include "module/words.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "game/unlock_codes.h"
 #include "launcher/file_lines.h"
+#include "module/story.h"
 #include "platform/cp437.h"
 #include "saves/hand_off_file.h"
 #include "saves/load.h"
@@ -301,6 +303,30 @@ TEST(MapModule, TheRoutePlaysTheWholeStoryAndHardModeAfterIt) {
   ASSERT_EQ(test::RunGame(folder, OpenFileKeys(1, 1)).endLine, "chain MAP-M.PBC");
 
   std::string route = Qmtool("route '" + (folder.path() / "DATA").string() + "'");
+  // Every placed passage of the index once, in the order of the route, and no travel key.
+  std::vector<int> read;
+  for (std::size_t at = route.find("# passage "); at != std::string::npos;
+       at = route.find("# passage ", at + 1))
+    read.push_back(std::stoi(route.substr(at + 10)));
+  TestProgram indexReader;
+  std::vector<int> placed;
+  indexReader.run([&](Program& p) {
+    const Story story = Story::Read(p);
+    for (char place : kRoute)
+      for (const StoryEntry* e : story.placed(place)) placed.push_back(e->passage);
+    for (const StoryChain& c : story.chains())
+      if (c.startsAfter)
+        for (int step : c.steps) {
+          placed.erase(std::find(placed.begin(), placed.end(),
+                                 story.entries()[static_cast<std::size_t>(step)].passage));
+          placed.push_back(story.entries()[static_cast<std::size_t>(step)].passage);
+        }
+  });
+  EXPECT_EQ(read, placed);
+  for (char code = 'A'; code <= 'O'; ++code)
+    EXPECT_EQ(route.find(std::string("key ") + code + "\n"),
+              code == 'N' ? route.rfind("key N\n") : std::string::npos)
+        << code;
   GridBefore(route, "# passage 450:", "places.txt");
   GridBefore(route, "# passage 479:", "nibs.txt");
   GridBefore(route, "# passage 506:", "beasts.txt");
