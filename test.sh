@@ -44,4 +44,4 @@ QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 echo "== browser"
-QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh
+QM_WERROR=ON QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh

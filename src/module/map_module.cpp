@@ -214,8 +214,7 @@ void SaveAtSavePoint(Program& p, char code) {
 }
 
 RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
-  Program p(host, options.gameDir, options.seed);
-  return RunOperation(p, [code](Program& program) { MapModuleMain(program, code); });
+  return RunProgramOn(host, options, [code](Program& p) { MapModuleMain(p, code); });
 }
 
 void MapModuleMain(Program& p, char code) {

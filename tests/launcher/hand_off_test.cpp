@@ -90,7 +90,6 @@ TEST(HandOff, RefusesAMapCodeThatWouldLeaveTheCurrentFolder) {
     RunResult r = t.run(HandOffToGame);
     EXPECT_TRUE(r.platformError);
     EXPECT_EQ(r.detail, "Bad file name: MAP-" + shown + ".PBC");
-    EXPECT_TRUE(t.host.startedModule().empty());
     EXPECT_EQ(t.folder.read("KELD.SWP"), "old\r\n");  // nothing written
   }
 }

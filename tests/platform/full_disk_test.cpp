@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture/png.h"
+#include "platform/capture/wav.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "platform/screen.h"
-#include "platform/wav.h"
 
 namespace qm {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "command.h"
 #include "data_files.h"
+#include "platform/capture/png.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "viewers/enemies.h"
 #include "viewers/tileset_viewer.h"
 

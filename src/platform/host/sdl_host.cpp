@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +10,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/capture/png.h"
 #include "platform/error.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 #include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
-#include "platform/png.h"
 
 namespace qm {
 namespace {
@@ -500,15 +499,6 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
                                            (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
     impl_->rest(sink, std::max(ms, 1));
   }
-}
-
-void SdlHost::startModule(const std::string& path) {
-  impl_->shutDown();
-  const std::string file = "./" + path;
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
-  ::execv(file.c_str(), argv);
 }
 
 }  // namespace qm

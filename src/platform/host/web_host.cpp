@@ -24,8 +24,8 @@ void qm_js_user_gesture();
 double qm_js_audio_clock();
 void qm_js_audio_write(double startSample, const std::int16_t* samples, int count);
 void qm_js_audio_extend(double endSample);
-double qm_js_page_seed();
-void qm_js_rest(int ms);  // gives the browser a turn (asyncify)
+int qm_js_page_seed(char* text, int size);  // the seed parameter's length, or -1
+void qm_js_rest(int ms);                    // gives the browser a turn (asyncify)
 }
 
 namespace qm {
@@ -199,18 +199,19 @@ void WebHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
   }
 }
 
-void WebHost::startModule(const std::string& path) {
-  nextModule_ = path;
-}
-
 void WebHost::programEnded(const std::string& how) {
   impl_->sink = nullptr;
   impl_->mustPresent = true;
   qm_js_program_ended(how.c_str());
 }
 
-long long WebHost::PageSeed() {
-  return static_cast<long long>(qm_js_page_seed());
+std::optional<std::string> WebHost::PageSeed() {
+  char text[64];
+  const int length = qm_js_page_seed(text, sizeof text);
+  if (length < 0) return std::nullopt;
+  // A longer value comes cut short, marked so that it is refused all the same.
+  if (length >= static_cast<int>(sizeof text)) return std::string(text) + "...";
+  return std::string(text, static_cast<std::size_t>(length));
 }
 
 const Screen* WebHost::screen() const {
