@@ -1,4 +1,4 @@
-#include "launcher/hand_off.h"
+#include "saves/hand_off.h"
 
 #include "saves/hand_off_file.h"
 

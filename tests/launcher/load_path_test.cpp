@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcher/file_lines.h"
-#include "launcher/hand_off.h"
+#include "saves/hand_off.h"
 #include "launcher/run.h"
 #include "platform/cp437.h"
 #include "saves/record.h"
