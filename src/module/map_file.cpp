@@ -70,7 +70,7 @@ class MapReader {
                  words[0] == "sign" || words[0] == "event") {
         spot(words);
       } else {
-        fail("unknown statement \"" + words[0].substr(0, 20) + "\"");
+        fail("unknown statement \"" + Excerpt(words[0]) + "\"");
       }
     }
     Close(p_, kMapFile);
@@ -131,7 +131,7 @@ class MapReader {
     if (it == names.end())
       it = std::find_if(names.begin(), names.end(),
                         [&](const std::string& n) { return n.rfind(word + "-", 0) == 0; });
-    if (it == names.end()) fail("the tileset has no tile \"" + word.substr(0, 30) + "\"");
+    if (it == names.end()) fail("the tileset has no tile \"" + Excerpt(word) + "\"");
     return static_cast<int>(it - names.begin());
   }
 
@@ -152,7 +152,7 @@ class MapReader {
         l.spot = SpotKind::Exit;
         l.exitTo = words[4][0];
       } else {
-        fail("unknown role \"" + role.substr(0, 20) + "\"");
+        fail("unknown role \"" + Excerpt(role) + "\"");
       }
     }
     legend_[words[1][0]] = l;
