@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace qm {
 namespace fs = std::filesystem;
 
@@ -16,10 +18,9 @@ namespace {
 // The first bytes of a file (fewer when it is shorter), read without waiting.
 std::string Head(const char* path, std::size_t bytes) {
   std::string head(bytes, '\0');
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
-  ssize_t got = ::read(fd, head.data(), bytes);
-  ::close(fd);
+  const UniqueFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) return {};
+  const ssize_t got = ::read(fd.get(), head.data(), bytes);
   head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return head;
 }
