@@ -28,10 +28,8 @@ void DrawNameField(Program& p, int enemy) {
 }
 
 void DrawMenu(Program& p, int selectedRow, int enemy) {
-  WriteLineAt(p, 14, 5, 14, Say(p, "BESTIARY:", "BESTIARIO:"));
-  WriteLineAt(p, kViewRow, 5, 15, Say(p, "VIEW ENEMY:", "VER ENEMIGO:"));
-  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
-  WriteCursorMark(p, selectedRow, kMarkColumn);
+  DrawNumberRowScreen(p, {14, kViewRow, "BESTIARY:", "BESTIARIO:", "VIEW ENEMY:", "VER ENEMIGO:"},
+                      selectedRow, kMarkColumn);
   DrawNameField(p, enemy);
 }
 

@@ -63,8 +63,7 @@ struct SdlHost::Impl {
   bool managed = true;
   SDL_Rect windowedPlace{0, 0, 0, 0};
   // The screen as the last poll found it.
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   bool windowClosed = false;
 
   void openWindow();
@@ -460,10 +459,7 @@ void SdlHost::poll(HostSink& sink) {
   // rests until the next event, the next frame due or the moment the audio device needs the
   // next samples, whichever comes first. One that draws between polls (text typed out at once,
   // a picture drawn pixel by pixel) goes on at full speed.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) return;
   impl_->rest(sink, impl_->restMs(screen));
 }

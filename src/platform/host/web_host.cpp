@@ -71,8 +71,7 @@ struct WebHost::Impl {
   ScreenMode shownMode = ScreenMode::Text;
   bool mustPresent = true;
   double lastPresentMs = -1e9;
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   double lastYieldMs = 0;
 
   std::uint64_t written = 0;  // samples of the stream handed over so far
@@ -156,10 +155,7 @@ void WebHost::poll(HostSink& sink) {
   // As the SDL host does: a program that drew nothing and found no key since its last poll is
   // waiting in a loop and rests a moment; one that draws between polls goes on at full speed,
   // giving the browser a turn now and then.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) {
     if (emscripten_get_now() - impl_->lastYieldMs >= kBusyYieldMs) impl_->rest(0);
     return;
