@@ -37,7 +37,8 @@ void DrawMenu(Program& p, int selectedRow, int enemy) {
 
 void DrawBevelFrame(Program& p, int x1, int y1, int x2, int y2) {
   constexpr std::array<int, 8> kColours{0, 8, 7, 15, 15, 7, 8, 0};
-  for (int k = 0; k < 8; ++k) DrawBox(p, x1 + k, y1 + k, x2 - k, y2 - k, kColours[k]);
+  for (int k = 0; k < 8; ++k)
+    DrawBox(p, x1 + k, y1 + k, x2 - k, y2 - k, kColours[static_cast<std::size_t>(k)]);
 }
 
 void Bestiary(Program& p) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "launcher/file_lines.h"
-#include "saves/hand_off.h"
 #include "launcher/run.h"
 #include "platform/cp437.h"
+#include "saves/hand_off.h"
 #include "saves/record.h"
 #include "saves/save_records.h"
 #include "viewers/screen_probe.h"
@@ -95,7 +95,8 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
     const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
     ASSERT_EQ(lines.size(), 341u);
     EXPECT_EQ(lines[0], "1");
-    for (int line = 2; line <= 325; ++line) EXPECT_EQ(lines[line - 1], "0") << line;
+    for (int line = 2; line <= 325; ++line)
+      EXPECT_EQ(lines[static_cast<std::size_t>(line - 1)], "0") << line;
     EXPECT_EQ(lines[325], std::to_string(language.number));
     EXPECT_EQ(lines[326], "3");
     const std::vector<std::string> fixed(lines.begin() + 327, lines.begin() + 333);

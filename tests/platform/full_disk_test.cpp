@@ -65,7 +65,7 @@ class SmallDisk {
   void fill() const {
     std::ofstream filler(path_ / "FILLER", std::ios::binary);
     const std::string block(1024, 'f');
-    while (filler.write(block.data(), block.size())) filler.flush();
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
   }
 
  private:

@@ -204,8 +204,8 @@ class Checker {
     const auto at = [&](const std::string& what) {
       fault(file, n, "passage " + std::to_string(n) + ": " + what);
     };
-    for (unsigned char c : stored)
-      if (c < qm::kScriptOffset + 32) {
+    for (const char byte : stored)
+      if (static_cast<unsigned char>(byte) < qm::kScriptOffset + 32) {
         at("holds a control character");
         return;
       }

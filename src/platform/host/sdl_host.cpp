@@ -367,8 +367,8 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (!whole) {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y) * w;
-      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y) * w;
+      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y * w);
+      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y * w);
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -392,11 +392,11 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (drawn.w > 0 && drawn.h > 0) {
     SDL_LockSurface(surface);
     SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                      frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
                       frameWidth * 4, surface->format->format,
                       static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(drawn.y) * surface->pitch +
-                          static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                          static_cast<std::size_t>(drawn.y * surface->pitch +
+                                                   drawn.x * surface->format->BytesPerPixel),
                       surface->pitch);
     SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
@@ -418,15 +418,17 @@ int SdlHost::Impl::restMs(const Screen& screen) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastPresentTicks + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    ms = std::min<std::uint64_t>(
-        ms, (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+    ms = static_cast<int>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(ms),
+        (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
   }
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
     const std::uint64_t queued = written - played;
     const std::uint64_t spare = queued > margin ? queued - margin : 0;
-    ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
+    ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), spare * 1000 / kSampleRateHz));
   }
   return ms;
 }
@@ -491,8 +493,9 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
     const std::uint64_t toGo = endSample - played - impl_->margin;
-    const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
-                                           (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
+    const auto ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
+                                (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz));
     impl_->rest(sink, std::max(ms, 1));
   }
 }
