@@ -112,23 +112,12 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
   }
 }
 
+// The sample game on a map, in hard mode.
 GameState UsedState(const std::string& mapCode) {
-  GameState g;
-  for (int i : {0, 3, 64, 318}) g.progressFlags[static_cast<std::size_t>(i)] = 1;
-  g.tallies = {5, 0, 99, 17, 42};
-  g.valueA = 64;
-  g.valueB = 12;
-  g.valueC = 7;
-  g.valueD = 3;
-  g.amount = 654321;
-  g.wideValue = 201;
-  g.randomPick = 77;
-  g.digitCode = 2468;
-  g.digitOrder = "35172846";
-  g.mapCode = mapCode;
-  g.entryValue = 40;
-  g.difficulty = 1;
-  return g;
+  return test::SampleState([&mapCode](GameState& g) {
+    g.mapCode = mapCode;
+    g.difficulty = 1;
+  });
 }
 
 std::string SaveFile(const std::string& slot2) {
@@ -154,14 +143,14 @@ TEST(LoadPath, AUsedSlotHandsOverExactlyTheValuesWritten) {
     }
     const std::vector<std::string> rest(lines.begin() + 320, lines.end());
     EXPECT_EQ(rest, (std::vector<std::string>{
-                        "5",      "0",   "99", "17",   "42",       "2", "2", "64", "12", "7", "3",
-                        "654321", "201", "77", "2468", "35172846", map, "0", "2",  "40", "1"}));
+                        "3",      "0",  "98", "12",   "50",       "2", "2", "17", "9",  "4", "55",
+                        "123456", "77", "43", "3417", "12345678", map, "0", "2",  "40", "1"}));
   }
 }
 
 TEST(LoadPath, ATamperedSlotEndsOnTheFatalScreenAndHandsNothingOver) {
   std::string record = ComposeSaveRecord(UsedState("M"));
-  record[51] = static_cast<char>(record[51] + 1);  // valueA 64 becomes 65, still in its range
+  record[51] = static_cast<char>(record[51] + 1);  // valueA 17 becomes 18, still in its range
   WholeRun t(OpenSlot(kEnglish, 2) + "wait 1\nkey Enter\n");
   t.folder.write("KELD-SAV.DAT", SaveFile(record));
   RunResult r = t.runAll();
