@@ -33,6 +33,13 @@ class WebHost final : public Host {
   // The address's "seed" parameter as the page gives it, or nullopt when it has none.
   static std::optional<std::string> PageSeed();
 
+  // The page's game pad (web/host.js reads it with the Gamepad API): a button in PadButton's
+  // order went down or up, the left stick moved, the pad went away. They give keys as the SDL
+  // host's pad does (platform/host/pad_input.h).
+  void padButton(int button, bool down);
+  void padStick(int x, int y);
+  void padGone();
+
   // For the page's scripts: the screen the running program shows (nullptr between programs).
   const Screen* screen() const;
 
