@@ -1,7 +1,9 @@
 // The layers of the source tree and what each may include (docs/design.md draws the map): the
 // launcher over the subsystems, the subsystems over the game core, the core over the machine,
 // the machine over the host interface; the hosts beside the machine, reached from the programs
-// (app/) alone.
+// (app/) alone. The build refuses an include against the map (each library sees only the
+// headers of what it links); this test states the map, and keeps SDL and Emscripten's headers
+// to their hosts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
