@@ -489,7 +489,8 @@ BattleResult Fight(Program& p, const std::vector<int>& beasts, FightKind kind,
   BattleScreen screen(p, rounds);
   screen.drawAll();
   const Foe& first = rounds.foes().front();
-  const std::string count = rounds.foes().size() > 1 ? " x" + IntToStr(rounds.foes().size()) : "";
+  const long foes = static_cast<long>(rounds.foes().size());
+  const std::string count = foes > 1 ? " x" + IntToStr(foes) : "";
   if (kind == FightKind::Set)
     screen.tell(Say(p, "A great beast bars the way!", "¡Una gran bestia cierra el paso!"), 12);
   const bool pack = rounds.foes().size() > 1;

@@ -16,6 +16,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/music.h"
+#include "saves/hand_off.h"
 #include "saves/hand_off_file.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr int kFileNumber = 1;
 constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
-constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
 
 // The module's sounds, from the 37 cues (docs/design.md lists why each). Those heard while
 // walking keep the keys typed meanwhile.
@@ -363,8 +364,8 @@ class Journey {
       if (line.find(code) != std::string::npos) return;
     lines.push_back(code);
     writeUnlockFile(lines);
-    p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(
-        std::min<std::size_t>(p_.game.tallies[kExtrasTally] + 1, kUnlockCodeValues.size()));
+    p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(std::min<std::size_t>(
+        static_cast<std::size_t>(p_.game.tallies[kExtrasTally] + 1), kUnlockCodeValues.size()));
     tell(Say(p_, "A new extra in the menu: ", "Un extra nuevo en el menú: ") +
              Say(p_, extra.english, extra.spanish),
          kCueExtra);
@@ -506,9 +507,8 @@ void SaveAtSavePoint(Program& p, char code) {
 
 RunResult RunMapModule(Host& host, const RunOptions& options, char code,
                        const ModuleOptions& module) {
-  Program p(host, options.gameDir, options.seed);
-  return RunOperation(p,
-                      [code, module](Program& program) { MapModuleMain(program, code, module); });
+  return RunProgramOn(host, options,
+                      [code, module](Program& p) { MapModuleMain(p, code, module); });
 }
 
 void MapModuleMain(Program& p, char code, const ModuleOptions& options) {

@@ -6,28 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "host_main.h"
+#include "app/command_line.h"
 #include "module/map_module.h"
 
 int main(int argc, char** argv) {
   std::string name = argc > 0 ? argv[0] : "";
   name = name.substr(name.find_last_of('/') + 1);
-  const char code = qm::MapCodeOfModule(name);
-  if (code == 0) {
+  if (qm::MapCodeOfModule(name) == 0) {
     std::cerr << name << ": a map module is started by one of the names MAP-A.PBC to MAP-O.PBC\n";
     return 2;
   }
-  qm::ModuleOptions module;
+  bool cheats = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--cheats") == 0)
-      module.cheats = true;
+      cheats = true;
     else
       args.push_back(argv[i]);
   }
   args.push_back(nullptr);
-  return qm::HostMain(static_cast<int>(args.size()) - 1, args.data(), name,
-                      [code, module](qm::Host& host, const qm::RunOptions& options) {
-                        return qm::RunMapModule(host, options, code, module);
-                      });
+  return qm::CommandLineMain(static_cast<int>(args.size()) - 1, args.data(), name, cheats);
 }
