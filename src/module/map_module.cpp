@@ -28,7 +28,6 @@ namespace {
 constexpr int kFileNumber = 1;
 constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
-constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
 
 // The module's sounds, from the 37 cues (docs/design.md lists why each). Those heard while
 // walking keep the keys typed meanwhile.
@@ -332,7 +331,7 @@ class Journey {
     lines.push_back(code);
     writeUnlockFile(lines);
     p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(
-        std::min<std::size_t>(p_.game.tallies[kExtrasTally] + 1, kUnlockCodeValues.size()));
+        std::min(p_.game.tallies[kExtrasTally] + 1, static_cast<int>(kUnlockCodeValues.size())));
     tell(Say(p_, "A new extra in the menu: ", "Un extra nuevo en el menú: ") +
              Say(p_, extra.english, extra.spanish),
          kCueExtra);
@@ -470,11 +469,10 @@ void SaveAtSavePoint(Program& p, char code) {
   Close(p, kFileNumber);
 }
 
-RunResult RunMapModule(Host& host, const RunOptions& options, char code,
-                       const ModuleOptions& module) {
-  Program p(host, options.gameDir, options.seed);
-  return RunOperation(p,
-                      [code, module](Program& program) { MapModuleMain(program, code, module); });
+RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
+  const ModuleOptions module{options.cheats};
+  return RunProgramOn(host, options,
+                      [code, module](Program& p) { MapModuleMain(p, code, module); });
 }
 
 void MapModuleMain(Program& p, char code, const ModuleOptions& options) {

@@ -40,7 +40,7 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
   while (!queue.empty()) {
     const auto [c, r0] = queue.front();
     queue.pop_front();
-    if (map.cells[r0][c].spot == SpotKind::Exit) continue;  // walking on leaves the map
+    if (map.at(c, r0).spot == SpotKind::Exit) continue;  // walking on leaves the map
     for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       const int nc = c + dc, nr = r0 + dr;
       if (nc < 0 || nr < 0 || nc >= kMapColumns || nr >= kMapRows) continue;
@@ -59,7 +59,7 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
   int saves = 0;
   for (int r0 = 0; r0 < kMapRows; ++r0)
     for (int c = 0; c < kMapColumns; ++c) {
-      const MapCell& cell = map.cells[r0][c];
+      const MapCell& cell = map.at(c, r0);
       SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r0));
       switch (cell.spot) {
         case SpotKind::Person:

@@ -109,7 +109,9 @@ TEST(StoryOrder, LaterPassagesAndTheWayOnStayClosedUntilTheirTurn) {
         }
       }
       for (int j = 0; j < steps; ++j)
-        if (const char to = s.story.entries()[static_cast<std::size_t>(c.steps[j])].opens) {
+        if (const char to =
+                s.story.entries()[static_cast<std::size_t>(c.steps[static_cast<std::size_t>(j)])]
+                    .opens) {
           EXPECT_EQ(s.story.wayOpen(g, c.map, to), j < k) << "the way to " << to;
         }
       const std::size_t at = kRoute.find(c.map);
