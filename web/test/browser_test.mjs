@@ -517,6 +517,8 @@ async function checkPad(browser, url) {
       await page.evaluate((b) => window.pressPad(b), button);
       await sleep(pause);
     };
+    check(await page.evaluate(() => !document.getElementById('pad-help').hidden),
+          'with a pad connected the page shows what its buttons do');
     await press(4);  // LB: "1", English
     let inMap = false;
     for (let i = 0; i < 150 && !inMap; i++) {
@@ -538,6 +540,23 @@ async function checkPad(browser, url) {
       }
     });
     check(line.length > 1, `the pad's walk to the save point saved the game in file 1 (${line.slice(0, 12)})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The address's seed is read as --seed is: a number over 4294967295 is refused, not cut short.
+async function checkSeedRefused(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.goto(`${site}/?seed=4294967296`);
+    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ends.length > 0,
+                               {timeout: 30000});
+    const ends = await page.evaluate(() => window.quillmarch.ends);
+    check(ends.length === 1 &&
+              ends[0] === 'failed ?seed= is a whole number from 0 to 4294967295, not 4294967296',
+          `a seed over 4294967295 in the address is refused (${ends.join(', ')})`);
   } finally {
     await context.close();
   }
@@ -583,6 +602,7 @@ async function main() {
     await checkFullScreen(page);
     await checkSaveFileButtons(browser, page);
     await checkPad(browser, url);
+    await checkSeedRefused(browser, `http://127.0.0.1:${server.address().port}`);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
 
     // The programs ended the same way on both hosts.

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,13 +12,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/capture/png.h"
 #include "platform/error.h"
 #include "platform/host/pad_input.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 #include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
-#include "platform/png.h"
 
 namespace qm {
 namespace {
@@ -110,8 +109,7 @@ struct SdlHost::Impl {
   bool managed = true;
   SDL_Rect windowedPlace{0, 0, 0, 0};
   // The screen as the last poll found it.
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   bool windowClosed = false;
 
   // Game pads: those open, the one whose buttons and stick give keys (the last one used), and
@@ -511,8 +509,8 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (!whole) {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y) * w;
-      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y) * w;
+      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y * w);
+      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y * w);
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -536,11 +534,11 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (drawn.w > 0 && drawn.h > 0) {
     SDL_LockSurface(surface);
     SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                      frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
                       frameWidth * 4, surface->format->format,
                       static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(drawn.y) * surface->pitch +
-                          static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                          static_cast<std::size_t>(drawn.y * surface->pitch +
+                                                   drawn.x * surface->format->BytesPerPixel),
                       surface->pitch);
     SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
@@ -562,15 +560,17 @@ int SdlHost::Impl::restMs(const Screen& screen) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastPresentTicks + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    ms = std::min<std::uint64_t>(
-        ms, (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+    ms = static_cast<int>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(ms),
+        (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
   }
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
     const std::uint64_t queued = written - played;
     const std::uint64_t spare = queued > margin ? queued - margin : 0;
-    ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
+    ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), spare * 1000 / kSampleRateHz));
   }
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
     ms = std::min(ms, static_cast<int>(*repeat + 0.999));
@@ -613,10 +613,7 @@ void SdlHost::poll(HostSink& sink) {
   // rests until the next event, the next frame due or the moment the audio device needs the
   // next samples, whichever comes first. One that draws between polls (text typed out at once,
   // a picture drawn pixel by pixel) goes on at full speed.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) return;
   impl_->rest(sink, impl_->restMs(screen));
 }
@@ -648,19 +645,11 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
     const std::uint64_t toGo = endSample - played - impl_->margin;
-    const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
-                                           (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
+    const auto ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
+                                (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz));
     impl_->rest(sink, std::max(ms, 1));
   }
-}
-
-void SdlHost::startModule(const std::string& path) {
-  impl_->shutDown();
-  const std::string file = "./" + path;
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
-  ::execv(file.c_str(), argv);
 }
 
 }  // namespace qm

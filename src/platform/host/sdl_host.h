@@ -29,7 +29,6 @@ class SdlHost final : public Host {
   void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
-  void startModule(const std::string& path) override;
 
  private:
   struct Impl;
