@@ -11,6 +11,7 @@
 
 #include "app/hand_off_loop.h"
 #include "app/module_file.h"
+#include "module/map_module.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
 
@@ -31,11 +32,13 @@ std::string Usage(const std::string& name) {
          "                LB and RB are 1 and 2)\n"
          "  --headless    no window and no sound device: program time is virtual, keys come from\n"
          "                the key script FILE, screenshots go to DIR, the sound to a WAV file\n"
-         "  --seed N      a fixed seed for the random numbers (headless)\n";
+         "  --seed N      a fixed seed for the random numbers (headless)\n"
+         "  --cheats      (a map module) A-O go to a place's start, U opens every extra\n";
 }
 
 struct Options {
   bool help = false, fullscreen = false, mute = false, headless = false, noPad = false;
+  bool cheats = false;
   qm::ScaleMode scale = qm::ScaleMode::Sharp;
   std::string keys, shots, wav;
   std::optional<std::uint32_t> seed;
@@ -62,6 +65,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
       o.mute = true;
     } else if (a == "--no-pad") {
       o.noPad = true;
+    } else if (a == "--cheats") {
+      o.cheats = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--keys") {
@@ -87,7 +92,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
     } else if (const auto equals = a.find('='); a.starts_with("--") && equals != a.npos) {
       const std::string option = a.substr(0, equals);
       if (option == "--fullscreen" || option == "--mute" || option == "--headless" ||
-          option == "--no-pad")
+          option == "--no-pad" || option == "--cheats")
         fault = option + " takes no value (" + a + ")";
       else if (option == "--keys" || option == "--shots" || option == "--wav" ||
                option == "--seed" || option == "--scale")
@@ -162,7 +167,7 @@ class SdlStarter final : public qm::ModuleStarter {
 
 namespace qm {
 
-int CommandLineMain(int argc, char** argv, const std::string& name, bool cheats) {
+int CommandLineMain(int argc, char** argv, const std::string& name) {
   const std::string kUsage = Usage(name);
   Options o;
   if (std::string fault; !Parse(argc, argv, o, fault)) {
@@ -181,9 +186,13 @@ int CommandLineMain(int argc, char** argv, const std::string& name, bool cheats)
                  "folder).\n";
     return 1;
   }
+  if (o.cheats && qm::MapCodeOfModule(name) == 0) {
+    std::cerr << name << ": --cheats is an option of the map modules\n" << kUsage;
+    return 2;
+  }
   qm::RunOptions runOptions;
   runOptions.seed = o.seed;
-  runOptions.cheats = cheats;
+  runOptions.cheats = o.cheats;
   if (o.headless) {
     std::ifstream in(o.keys, std::ios::binary);
     if (!in) {

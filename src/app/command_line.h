@@ -10,7 +10,6 @@ namespace qm {
 // Runs the program `name` (kFrontEndName or a map module's file name, also the name in messages
 // and the usage) on the host the options ask for; returns the process's exit status. With the
 // SDL host, a hand-off executes the module in place of this process.
-// `cheats`: the map module's --cheats, which its main takes off the line first.
-int CommandLineMain(int argc, char** argv, const std::string& name, bool cheats = false);
+int CommandLineMain(int argc, char** argv, const std::string& name);
 
 }  // namespace qm

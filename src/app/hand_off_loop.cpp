@@ -10,8 +10,7 @@ namespace qm {
 
 RunResult RunNamedProgram(Host& host, const RunOptions& options, const std::string& name) {
   if (name == kFrontEndName) return RunProgram(host, options);
-  if (const char code = MapCodeOfModule(name); code != 0)
-    return RunMapModule(host, options, code, ModuleOptions{options.cheats});
+  if (const char code = MapCodeOfModule(name); code != 0) return RunMapModule(host, options, code);
   RunResult r;
   r.status = 1;
   r.kind = ProgramEnd::Kind::HostFailed;

@@ -20,7 +20,7 @@ struct RunOptions {
   std::filesystem::path gameDir = ".";
   std::optional<std::uint32_t> seed;  // fixed seed (headless); otherwise the time of day
   ModuleCheck moduleCheck;            // what the host asks of a module before a hand-off
-  bool cheats = false;                // the map module's travel and extras keys (--cheats)
+  bool cheats = false;                // --cheats: the map module's travel and extras keys
 };
 
 struct RunResult {

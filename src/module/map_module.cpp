@@ -16,8 +16,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/music.h"
-#include "saves/hand_off.h"
 #include "saves/hand_off_file.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
@@ -364,8 +362,8 @@ class Journey {
       if (line.find(code) != std::string::npos) return;
     lines.push_back(code);
     writeUnlockFile(lines);
-    p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(std::min<std::size_t>(
-        static_cast<std::size_t>(p_.game.tallies[kExtrasTally] + 1), kUnlockCodeValues.size()));
+    p_.game.tallies[kExtrasTally] = static_cast<std::int16_t>(
+        std::min(p_.game.tallies[kExtrasTally] + 1, static_cast<int>(kUnlockCodeValues.size())));
     tell(Say(p_, "A new extra in the menu: ", "Un extra nuevo en el menú: ") +
              Say(p_, extra.english, extra.spanish),
          kCueExtra);
@@ -505,8 +503,8 @@ void SaveAtSavePoint(Program& p, char code) {
   Close(p, kFileNumber);
 }
 
-RunResult RunMapModule(Host& host, const RunOptions& options, char code,
-                       const ModuleOptions& module) {
+RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
+  const ModuleOptions module{options.cheats};
   return RunProgramOn(host, options,
                       [code, module](Program& p) { MapModuleMain(p, code, module); });
 }

@@ -25,9 +25,9 @@ struct ModuleOptions {
 // The module's main line for map code `code`: never returns normally.
 void MapModuleMain(Program& p, char code, const ModuleOptions& options = {});
 
-// The whole module on a host: its main line and one of its ends (every end unwinds to here).
-RunResult RunMapModule(Host& host, const RunOptions& options, char code,
-                       const ModuleOptions& module = {});
+// The whole module on a host: its main line and one of its ends (every end unwinds to here);
+// options.cheats opens the cheat keys.
+RunResult RunMapModule(Host& host, const RunOptions& options, char code);
 
 // Saves the game into its slot: the state is composed into a save record for map `code`, and
 // line `menuChoice` of "KELD-SAV.DAT" is replaced (the file is rewritten whole, atomically; its

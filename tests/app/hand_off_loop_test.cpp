@@ -39,10 +39,10 @@ class RecordingStarter final : public ModuleStarter {
   }
 };
 
-// A game folder whose file 1 holds a saved game on map M (a tale not yet finished, which the
-// module would offer to go on in hard mode), and the programs' names.
+// A game folder whose file 1 holds a saved game on map M, and the programs' names.
 void PrepareFolder(const test::GameFolder& folder) {
-  const GameState saved = test::SampleState([](GameState& s) { s.progressFlags[319] = 0; });
+  GameState saved = test::SampleState();
+  saved.progressFlags[319] = 0;  // a tale not yet finished, which the module opens on its map
   folder.write("KELD-SAV.DAT", ComposeSaveRecord(saved) + "\r\nE\r\nE\r\nE\r\nE\r\n");
   for (const std::string name : {"quillmarch", "MAP-M.PBC"}) {
     folder.write(name, "#!/bin/sh\nexit 0\n");
