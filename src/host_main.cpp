@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "game/run.h"
+#include "platform/files.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
 
@@ -148,18 +147,21 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
   qm::RunOptions runOptions;
   runOptions.seed = o.seed;
   if (o.headless) {
-    std::ifstream in(o.keys, std::ios::binary);
-    if (!in) {
-      std::cerr << name << ": cannot read the key script " << o.keys << "\n";
+    std::string script;
+    try {
+      script = qm::ReadWholeFile(o.keys);
+    } catch (const qm::PlatformError& e) {
+      std::cerr << name << ": the key script: " << e.what() << "\n";
       return 2;
     }
-    std::stringstream script;
-    script << in.rdbuf();
     std::optional<qm::HeadlessHost> host;
     try {
-      host.emplace(qm::HeadlessOptions{script.str(), o.shots, o.wav});
+      host.emplace(qm::HeadlessOptions{std::move(script), o.shots, o.wav});
     } catch (const std::invalid_argument& e) {
       std::cerr << name << ": " << o.keys << ": " << e.what() << "\n";
+      return 2;
+    } catch (const qm::PlatformError& e) {  // the sound's file cannot be written
+      std::cerr << name << ": --wav: " << e.what() << "\n";
       return 2;
     }
     try {
@@ -167,6 +169,9 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
       std::cout << qm::DescribeEnd(result) << std::endl;
       host->finish();
       return result.status;
+    } catch (const qm::OutputRefused& e) {
+      std::cerr << name << ": " << e.what() << "\n";
+      return 2;
     } catch (const std::exception& e) {
       std::cerr << name << ": " << e.what() << "\n";
       return 1;
