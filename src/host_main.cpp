@@ -12,6 +12,7 @@
 
 #include "game/run.h"
 #include "platform/files.h"
+#include "platform/game_lock.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
 
@@ -121,11 +122,22 @@ bool CurrentFolderHoldsData() {
   return false;
 }
 
+// What a program says when another holds the game folder: in the player's language where it is
+// known, else in both.
+std::string AlreadyRunning(const std::string& name, int language, const std::string& folder) {
+  const std::string english = name + ": the game is already running in the folder " + folder +
+                              "; only one game at a time can play there.\n";
+  const std::string spanish = name + ": el juego ya está abierto en la carpeta " + folder +
+                              "; allí solo se puede jugar una partida a la vez.\n";
+  return language == 1 ? english : language == 2 ? spanish : english + spanish;
+}
+
 }  // namespace
 
 namespace qm {
 
-int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run) {
+int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run,
+             const std::function<int()>& language) {
   const std::string kUsage = Usage(name);
   Options o;
   if (std::string fault; !Parse(argc, argv, o, fault)) {
@@ -142,6 +154,21 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
               << " has no DATA folder. The game runs in its game folder, the one that holds "
                  "DATA/: start it with the quillmarch command (or ./run.sh in the source "
                  "folder).\n";
+    return 1;
+  }
+  // One game per folder: taken before anything is read or written, held to the end, and handed
+  // on to the next program through exec.
+  std::optional<qm::GameLock> lock;
+  try {
+    lock = qm::GameLock::Take(".");
+  } catch (const qm::PlatformError& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    return 1;
+  }
+  if (!lock) {
+    std::error_code ec;
+    std::cerr << AlreadyRunning(name, language ? language() : 0,
+                                std::filesystem::current_path(ec).string());
     return 1;
   }
   qm::RunOptions runOptions;

@@ -12,8 +12,11 @@
 namespace qm {
 
 // Runs `run` on the host the options ask for and returns the process's exit status. `name` is
-// the program's name in messages and the usage.
+// the program's name in messages and the usage. The program holds the game folder's lock while
+// it runs; `language` says, where the program knows it before it starts, the player's language
+// (1 English, 2 Spanish, 0 not known) for the message when another program holds the lock.
 using ProgramRun = std::function<RunResult(Host& host, const RunOptions& options)>;
-int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run);
+int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run,
+             const std::function<int()>& language = {});
 
 }  // namespace qm

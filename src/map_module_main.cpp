@@ -14,7 +14,10 @@ int main(int argc, char** argv) {
     std::cerr << name << ": a map module is started by one of the names MAP-A.PBC to MAP-O.PBC\n";
     return 2;
   }
-  return qm::HostMain(argc, argv, name, [code](qm::Host& host, const qm::RunOptions& options) {
-    return qm::RunMapModule(host, options, code);
-  });
+  return qm::HostMain(
+      argc, argv, name,
+      [code](qm::Host& host, const qm::RunOptions& options) {
+        return qm::RunMapModule(host, options, code);
+      },
+      qm::ModuleLanguage);
 }

@@ -239,4 +239,26 @@ void ReadHandOffFile(Program& p) {
              numbers[static_cast<std::size_t>(line - 1)]);
 }
 
+int HandOffLanguage(const std::filesystem::path& gameDir) {
+  std::string text;
+  try {
+    text = ReadWholeFile(gameDir / kHandOffFileName);
+  } catch (const PlatformError&) {
+    return 0;
+  }
+  for (const HandOffField& f : kHandOffFields) {
+    if (f.name != "language") continue;
+    std::size_t start = 0;
+    for (int line = 1; line < f.firstLine && start != std::string::npos; ++line) {
+      start = text.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return 0;
+    std::string line = text.substr(start, text.find_first_of("\r\n", start) - start);
+    const std::optional<long> n = Checked(f, line);
+    return n ? static_cast<int>(*n) : 0;
+  }
+  return 0;
+}
+
 }  // namespace qm
