@@ -127,8 +127,11 @@ void SetValue(Program& p, int line, const std::string& text, long number) {
 }
 
 // A number as the file holds one: decimal digits, a minus sign before a negative one, nothing
-// else.
+// else; no leading zero (but 0 itself) and no "-0", so each value has one way to be written.
 std::optional<long> PlainNumber(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.size() > 1 && digits.front() == '0') return std::nullopt;
+  if (text == "-0") return std::nullopt;
   long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -143,8 +146,8 @@ std::pair<std::string, std::string> Expected(const HandOffField& f) {
       return {"pairs of digits, each from " + low + " to " + high,
               "pares de cifras, cada uno de " + low + " a " + high};
     case HandOffField::Kind::Character:
-      return {"one character of code " + low + " or more",
-              "un carácter de código " + low + " o mayor"};
+      return {"one character of code " + low + " to " + high + " other than 127",
+              "un carácter de código " + low + " a " + high + " distinto del 127"};
     case HandOffField::Kind::Number:
       if (f.lowest == f.highest) return {low, low};
       return {"a whole number from " + low + " to " + high,
