@@ -419,6 +419,11 @@ void WriteLine(Machine& m, int n, std::string_view line) {
   if (f.mode != OpenFile::Mode::Output) throw PlatformError("Bad file mode: " + f.name);
   std::string bytes(line);
   bytes += "\r\n";
+  // A file the game could not read again is never made: the old one stays.
+  if (f.written + bytes.size() > kMaxFileBytes)
+    FailWrite(m, n,
+              "Cannot write " + f.name + ": it would pass the " +
+                  std::to_string(kMaxFileBytes >> 20) + " MB limit of a game file");
   // Under the test limit, the part that fits is written and the rest fails as on a full disk.
   std::size_t allowed = bytes.size();
   if (FileSlots::WriteLimit(m)) {

@@ -157,5 +157,27 @@ TEST(WriteFaults, ASaveFileThatIsAFolder) {
   }
 }
 
+// A save file near the 4 MB a file of the game may have stays readable: the module's save that
+// would grow it past the limit is refused in the report, and the old file stays whole.
+TEST(WriteFaults, ASaveNeverGrowsTheFilePastWhatCanBeRead) {
+  TestProgram t("wait 1\nkey Enter\n");
+  TestProgram lines;
+  lines.program.game = test::SampleState();
+  lines.program.menuChoice = 1;
+  std::string handOff;
+  for (const std::string& line : HandOffLines(lines.program)) handOff += line + "\r\n";
+  t.folder.write("KELD.SWP", handOff);
+  std::string padding(4'194'266 - kOldSaveFile.size() - 2, 'x');
+  const std::string old = kOldSaveFile + padding + "\r\n";
+  ASSERT_EQ(old.size(), 4'194'266u);
+  t.folder.write("KELD-SAV.DAT", old);
+  const RunResult r = t.run(ModuleSaves);
+  test::ExpectErrorReport(t, r,
+                          "Cannot write KELD-SAV.DAT: it would pass the 4 MB limit of a game file");
+  EXPECT_EQ(t.folder.read("KELD-SAV.DAT"), old);
+  EXPECT_EQ(Entries(t.folder.path()),
+            (std::vector<std::string>{"DATA", "KELD-SAV.DAT", "KELD.SWP"}));
+}
+
 }  // namespace
 }  // namespace qm
