@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/error.h"
@@ -32,6 +33,7 @@ struct Machine : HostSink {
   Files files;
   Rng rng{1};
   std::optional<std::uint32_t> fixedSeed;  // the headless host's --seed
+  std::string programName = "quillmarch";  // in messages: the front end, or "MAP-M.PBC"
 };
 
 // Seeds the random generator from the time of day (or the fixed seed).

@@ -266,5 +266,14 @@ TEST(HostProgram, RefusesAKeyScriptThatIsNotAFile) {
   }
 }
 
+// The map module names itself in its messages, not as the front end.
+TEST(HostProgram, TheModuleNamesItselfInItsMessages) {
+  test::GameFolder folder;
+  folder.write("keys.txt", "wait 1\nkey Enter\n");
+  const Outcome o =
+      RunBinary(folder, "--headless --keys keys.txt", fs::path(QM_GAME_DIR) / "MAP-M.PBC");
+  EXPECT_EQ(o.err.rfind("MAP-M.PBC: The hand-off file KELD.SWP is missing", 0), 0u) << o.err;
+}
+
 }  // namespace
 }  // namespace qm

@@ -102,6 +102,39 @@ TEST_F(SdlHostTest, DeliversKeysFromTextInputAndKeyDownInOrder) {
   EXPECT_EQ(sink.keys, expected);
 }
 
+// F12 saves the screen into the current folder and says where: on standard error, and for a
+// moment in the window's title, which then is the game's again.
+TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("quillmarch-f12-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    SdlHost host({false, false, ScaleMode::Sharp, "MAP-M.PBC"});
+    KeySink sink;
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&down);
+    testing::internal::CaptureStderr();
+    host.poll(sink);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string where = (fs::current_path() / "quillmarch-001.png").string();
+    EXPECT_EQ(said, "MAP-M.PBC: screenshot saved as " + where + "\n");
+    EXPECT_TRUE(fs::is_regular_file(where));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 1; !window && id < 100; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarch: screenshot saved as " + where);
+    SDL_Delay(2100);
+    host.poll(sink);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarch");
+  }
+  fs::current_path(before);
+  fs::remove_all(folder);
+}
+
 TEST_F(SdlHostTest, ClosingTheWindowStopsTheRunFromAnyWait) {
   SdlHost host({});
   KeySink sink;

@@ -67,6 +67,9 @@ struct SdlHost::Impl {
   std::uint64_t polledGeneration = 0;
   ScreenMode polledMode = ScreenMode::Text;
   bool windowClosed = false;
+  // The title names a screenshot just saved until then (SDL ticks), 0 when it is the game's.
+  static constexpr std::uint64_t kScreenshotTitleMs = 2000;
+  std::uint64_t titleBackAtMs = 0;
 
   void openWindow();
   void openAudio();
@@ -199,7 +202,7 @@ void SdlHost::Impl::openAudio() {
     SDL_SetError("%s", why.c_str());
   }
   if (opened) return;
-  std::cerr << "quillmarch: no sound device (" << SdlError()
+  std::cerr << options.programName << ": no sound device (" << SdlError()
             << "); going on without sound, with the same timing\n";
   virtualTicks = SDL_GetPerformanceCounter();
 }
@@ -280,11 +283,18 @@ void SdlHost::Impl::screenshot(const Screen& screen) {
     try {
       WritePng(name, screen);
     } catch (const std::exception& e) {
-      std::cerr << "quillmarch: no screenshot: " << e.what() << "\n";
+      std::cerr << options.programName << ": no screenshot: " << e.what() << "\n";
+      return;
     }
+    // Where it went, on standard error and for a moment in the window's title.
+    const std::string where = (std::filesystem::current_path(ec) / name).string();
+    std::cerr << options.programName << ": screenshot saved as " << where << "\n";
+    SDL_SetWindowTitle(window, ("Quillmarch: screenshot saved as " + where).c_str());
+    titleBackAtMs = SDL_GetTicks64() + kScreenshotTitleMs;
     return;
   }
-  std::cerr << "quillmarch: no screenshot: quillmarch-001.png to quillmarch-999.png exist\n";
+  std::cerr << options.programName
+            << ": no screenshot: quillmarch-001.png to quillmarch-999.png exist\n";
 }
 
 void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) {
@@ -333,6 +343,10 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
 }
 
 bool SdlHost::Impl::pumpEvents(HostSink& sink) {
+  if (titleBackAtMs != 0 && SDL_GetTicks64() >= titleBackAtMs) {
+    SDL_SetWindowTitle(window, "Quillmarch");
+    titleBackAtMs = 0;
+  }
   bool delivered = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, sink, delivered);

@@ -14,6 +14,7 @@ struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
   ScaleMode scale = ScaleMode::Sharp;
+  std::string programName = "quillmarch";  // in messages
 };
 
 class SdlHost final : public Host {
