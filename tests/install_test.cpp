@@ -75,7 +75,7 @@ TEST_F(InstallTest, InstallsTheGameAndKeepsThePlayersFolderAcrossInstalls) {
 
   // The first start makes the game folder and plays a new game into the map module there.
   std::string keys = kToTheMenu;
-  for (int i = 0; i < 10; ++i) keys += "key Enter\nwait 5\n";
+  for (int i = 0; i < 20; ++i) keys += "key Enter\nwait 5\n";
   EXPECT_EQ(play(keys), "chain MAP-M.PBC\n");
   EXPECT_TRUE(fs::exists(game() / "KELD.SWP"));
   EXPECT_TRUE(fs::exists(game() / "DATA/BMP-LIB4.DAT"));

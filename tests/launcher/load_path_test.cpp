@@ -39,7 +39,7 @@ std::string OpenSlot(const Language& l, int slot) {
   return keys + "key Enter\n";
 }
 
-constexpr int kIntroductionPages = 7;
+constexpr int kIntroductionPages = 16;
 
 // A key for each page of the introduction, once it has been typed out.
 std::string IntroductionKeys() {

@@ -191,7 +191,7 @@ std::string OpenFileKeys(int language, int slot) {
   for (int i = 1; i < slot; ++i) keys += "key Down\n";
   keys += "key Enter\n";
   // The new game's introduction: a key for each page break and one at its end.
-  for (int i = 0; i < 12; ++i) keys += "wait 4\nkey Space\n";
+  for (int i = 0; i < 20; ++i) keys += "wait 4\nkey Space\n";
   return keys;
 }
 

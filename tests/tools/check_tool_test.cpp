@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteLines(dir / "KEL-TEX1.DAT", lines);
                 },
                 "KEL-TEX1.DAT:10: passage 10: page 1, row 1: longer than 35 characters"},
+        Planted{"hidden-last-character",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "KEL-TEX1.DAT");
+                  lines[9] = *EncodeScriptLine("<02Wren: One.*Two.*" + std::string(34, 'w') +
+                                               "./The mark covered the stop.");
+                  WriteLines(dir / "KEL-TEX1.DAT", lines);
+                },
+                "KEL-TEX1.DAT:10: passage 10: page 1, row 3: 35 characters before a page break"},
+        Planted{"hidden-last-character-of-a-card",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "KEL-TEX1.DAT");
+                  std::string card;
+                  for (int row = 1; row < 10; ++row) card += "A row.*";
+                  lines[519] =
+                      *EncodeScriptLine(card + std::string(40, 'k') + "/And a second page.");
+                  WriteLines(dir / "KEL-TEX1.DAT", lines);
+                },
+                "KEL-TEX1.DAT:520: passage 520: page 1, row 10: 40 characters before a page break"},
+        Planted{"one-word-last-page",
+                [](const fs::path& dir) {
+                  std::vector<std::string> lines = Lines(dir / "KEL-TEX2.DAT");
+                  lines[19] = *EncodeScriptLine(">Una pagina llena de palabras./- Fin.");
+                  WriteLines(dir / "KEL-TEX2.DAT", lines);
+                },
+                "KEL-TEX2.DAT:20: passage 20: page 2, the last: fewer than 3 words"},
         Planted{"bad-macro",
                 [](const fs::path& dir) {
                   std::vector<std::string> lines = Lines(dir / "KELD-RET.DAT");

@@ -123,7 +123,7 @@ TEST_F(ScriptTool, TheGamesScriptsHoldTheIntroductionWithinTheBox) {
       }
     }
     EXPECT_GE(pages, 5);
-    EXPECT_LE(pages, 8);
+    EXPECT_LE(pages, 16);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check_pages.h"
 #include "command.h"
 #include "data_files.h"
 #include "game/run.h"
@@ -253,6 +254,7 @@ class Checker {
         }
       }
     }
+    for (const std::string& f : PageFaults(passage, width, rows, story)) at(f);
   }
 
   void checkScript(int language) {

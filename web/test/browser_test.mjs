@@ -50,25 +50,52 @@ wait 21
 #! frames still
 #! capture off
 key Enter
-until "vieja torre aún arde un candil." 30
+until "arde un candil." 30
 wait 0.3
 key Space
-until "se ha quedado sin guardián." 30
+until "Orrin cabecea sobre sus libros." 30
 wait 0.3
 key Space
-until "noche... ¿Qué pluma? ¿Qué marca?" 30
+until "el hielo de un río al partirse." 30
 wait 0.3
 key Space
-until "Hoy su tinta corre por los cerros." 30
+until "en la nieve." 30
 wait 0.3
 key Space
-until "cambia por sí solo." 30
+until "la torre." 30
 wait 0.3
 key Space
-until "antes de que la marca se borre." 30
+until "de punta a punta y desnuda." 30
 wait 0.3
 key Space
-until "Tu viaje comienza..." 30
+until "queda ni una plumilla." 30
+wait 0.3
+key Space
+until "vida he temido ese ruido." 30
+wait 0.3
+key Space
+until "tinta:" 30
+wait 0.3
+key Space
+until "mapa." 30
+wait 0.3
+key Space
+until "treparán como enredaderas," 30
+wait 0.3
+key Space
+until "remedia, la marca quedará borrada." 30
+wait 0.3
+key Space
+until "lo lejos, responde un cuerno." 30
+wait 0.3
+key Space
+until "tierra olvide su forma." 30
+wait 0.3
+key Space
+until "lo temía. Toma mi bastón." 30
+wait 0.3
+key Space
+until "guarda. Ve." 30
 wait 0.5
 shot 03-introduction.png
 key Space
