@@ -205,7 +205,7 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
     }
   }
   try {
-    qm::SdlHost host({o.fullscreen, o.mute, o.scale, name});
+    qm::SdlHost host({o.fullscreen, o.mute, o.scale, name, qm::WindowPlaceHandedOn()});
     qm::RunResult result = run(host, runOptions);
     if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
       host.startModule(result.detail);

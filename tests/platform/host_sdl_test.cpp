@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/host/sdl_host.h"
@@ -111,7 +113,7 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   const fs::path before = fs::current_path();
   fs::current_path(folder);
   {
-    SdlHost host({false, false, ScaleMode::Sharp, "MAP-M.PBC"});
+    SdlHost host({false, false, ScaleMode::Sharp, "MAP-M.PBC", {}});
     KeySink sink;
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
@@ -133,6 +135,44 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   }
   fs::current_path(before);
   fs::remove_all(folder);
+}
+
+// The settings go on to the next program: the options the player gave, full screen as Alt+Enter
+// last left it, and the window's place and size (handed on in the environment, read once).
+TEST_F(SdlHostTest, HandsItsSettingsOnToTheNextProgram) {
+  SdlHost host({false, true, ScaleMode::Crisp, "quillmarch", {40, 30, 800, 600}});
+  KeySink sink;
+  EXPECT_EQ(SettingsArguments(host.settings()),
+            (std::vector<std::string>{"--mute", "--scale", "crisp"}));
+  const ViewRect windowed = host.settings().windowPlace;
+  EXPECT_EQ(windowed.w, 800);
+  EXPECT_EQ(windowed.h, 600);
+  SDL_Event altEnter{};
+  altEnter.type = SDL_KEYDOWN;
+  altEnter.key.keysym.sym = SDLK_RETURN;
+  altEnter.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&altEnter);
+  host.poll(sink);
+  const SdlOptions now = host.settings();
+  EXPECT_TRUE(now.fullscreen);
+  EXPECT_EQ(now.windowPlace, windowed);  // the place to come back to
+  EXPECT_EQ(SettingsArguments(now),
+            (std::vector<std::string>{"--fullscreen", "--mute", "--scale", "crisp"}));
+  EXPECT_EQ(SettingsArguments(SdlOptions{}), std::vector<std::string>{});
+
+  const struct {
+    const char* handed;
+    ViewRect place;
+  } kPlaces[] = {{"10,-20,1280,960", {10, -20, 1280, 960}},
+                 {"10,20,100,100", {}},  // smaller than a window may be
+                 {"10,20,1280,960x", {}},
+                 {"10,20,1280", {}},
+                 {"", {}}};
+  for (const auto& c : kPlaces) {
+    ::setenv(kWindowPlaceVariable, c.handed, 1);
+    EXPECT_EQ(WindowPlaceHandedOn(), c.place) << c.handed;
+    EXPECT_EQ(std::getenv(kWindowPlaceVariable), nullptr);  // read once
+  }
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowStopsTheRunFromAnyWait) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -63,6 +64,7 @@ struct SdlHost::Impl {
   bool fullscreen = false;
   bool managed = true;
   SDL_Rect windowedPlace{0, 0, 0, 0};
+  SDL_Point windowedBorders{0, 0};  // the window manager's frame then: its left and top
   // The screen as the last poll found it.
   std::uint64_t polledGeneration = 0;
   ScreenMode polledMode = ScreenMode::Text;
@@ -119,9 +121,12 @@ void SdlHost::Impl::openWindow() {
   SDL_Rect desktop{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const ViewRect size = DefaultWindowSize(desktop.w, desktop.h);
+  const ViewRect& place = options.windowPlace;
+  const bool placed = place.w > 0 && place.h > 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window = SDL_CreateWindow("Quillmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                            size.h, flags);
+  window = SDL_CreateWindow("Quillmarch", placed ? place.x : SDL_WINDOWPOS_CENTERED,
+                            placed ? place.y : SDL_WINDOWPOS_CENTERED, placed ? place.w : size.w,
+                            placed ? place.h : size.h, flags);
   if (!window || !SDL_GetWindowSurface(window)) {
     const std::string why = SdlError();
     shutDown();
@@ -256,11 +261,14 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
 
 void SdlHost::Impl::setFullscreen(bool on) {
   if (on == fullscreen) return;
+  if (on) {  // the window's place, for the way back and for the next program
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    SDL_GetWindowBordersSize(window, &windowedBorders.y, &windowedBorders.x, nullptr, nullptr);
+  }
   if (managed) {
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   } else if (on) {
-    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
-    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
     SDL_Rect display{0, 0, 0, 0};
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
     SDL_SetWindowPosition(window, display.x, display.y);
@@ -516,13 +524,64 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
   }
 }
 
+SdlOptions SdlHost::settings() const {
+  SdlOptions now = impl_->options;
+  now.fullscreen = impl_->fullscreen;
+  // The place of the window's frame, where a new window is put: the window's own place less the
+  // window manager's border.
+  if (impl_->window && impl_->fullscreen) {
+    const SDL_Rect& p = impl_->windowedPlace;
+    const SDL_Point& border = impl_->windowedBorders;
+    now.windowPlace = {p.x - border.x, p.y - border.y, p.w, p.h};
+  } else if (impl_->window) {
+    ViewRect& p = now.windowPlace;
+    int top = 0, left = 0;
+    SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+    SDL_GetWindowSize(impl_->window, &p.w, &p.h);
+    if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0)
+      p.x -= left, p.y -= top;
+  }
+  return now;
+}
+
+std::vector<std::string> SettingsArguments(const SdlOptions& settings) {
+  std::vector<std::string> arguments;
+  if (settings.fullscreen) arguments.push_back("--fullscreen");
+  if (settings.mute) arguments.push_back("--mute");
+  if (settings.scale == ScaleMode::Crisp) arguments.insert(arguments.end(), {"--scale", "crisp"});
+  return arguments;
+}
+
+ViewRect WindowPlaceHandedOn() {
+  const char* text = std::getenv(kWindowPlaceVariable);
+  ViewRect place;
+  if (!text) return place;
+  const std::string handed = text;
+  ::unsetenv(kWindowPlaceVariable);
+  char end = 0;
+  if (std::sscanf(handed.c_str(), "%d,%d,%d,%d%c", &place.x, &place.y, &place.w, &place.h, &end) !=
+          4 ||
+      place.w < 320 || place.h < 240 || place.w > 16384 || place.h > 16384)
+    return {};
+  return place;
+}
+
 void SdlHost::startModule(const std::string& path) {
+  const SdlOptions now = settings();
   impl_->shutDown();
   const std::string file = "./" + path;
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
-  ::execv(file.c_str(), argv);
+  std::vector<std::string> words = {path};
+  for (const std::string& argument : SettingsArguments(now)) words.push_back(argument);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const ViewRect& p = now.windowPlace;
+  if (p.w > 0 && p.h > 0) {
+    const std::string place = std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                              std::to_string(p.w) + "," + std::to_string(p.h);
+    ::setenv(kWindowPlaceVariable, place.c_str(), 1);
+  }
+  ::execv(file.c_str(), argv.data());
 }
 
 }  // namespace qm

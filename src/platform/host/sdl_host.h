@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/host/sdl_layout.h"
@@ -15,7 +16,19 @@ struct SdlOptions {
   bool mute = false;
   ScaleMode scale = ScaleMode::Sharp;
   std::string programName = "quillmarch";  // in messages
+  // The window's place and size when it is not full screen (as the program before this one left
+  // it); empty: the default size, centred.
+  ViewRect windowPlace;
 };
+
+// The command line and the environment that hand the settings on to the next program: its
+// arguments after its name (--fullscreen, --mute, --scale crisp), and the window's place in
+// QUILLMARCH_WINDOW ("X,Y,W,H").
+std::vector<std::string> SettingsArguments(const SdlOptions& settings);
+inline constexpr const char* kWindowPlaceVariable = "QUILLMARCH_WINDOW";
+// The window place the program before this one handed on (and forgets it, so that it does not
+// pass to a program started otherwise); empty when there is none.
+ViewRect WindowPlaceHandedOn();
 
 class SdlHost final : public Host {
  public:
@@ -30,6 +43,10 @@ class SdlHost final : public Host {
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
   void startModule(const std::string& path) override;
+
+  // The settings as they are now, for the next program: full screen as the player last toggled
+  // it, and the place and size of the window when it is not full screen.
+  SdlOptions settings() const;
 
  private:
   struct Impl;
