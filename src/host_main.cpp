@@ -2,9 +2,11 @@
 // choice of host.
 #include "host_main.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "platform/game_lock.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -132,6 +135,20 @@ std::string AlreadyRunning(const std::string& name, int language, const std::str
   return language == 1 ? english : language == 2 ? spanish : english + spanish;
 }
 
+// The module could not be started after all (its file passed the check, then execv failed): the
+// error report says why, on standard error and in a window opened again for it.
+void ReportStartFailure(const qm::SdlOptions& settings, const std::string& why) {
+  try {
+    qm::SdlHost again(settings);
+    qm::Machine m(again, ".", std::nullopt);
+    m.programName = settings.programName;
+    qm::ShowErrorReport(m, why);
+  } catch (const qm::ProgramEnd&) {  // the window closed: the report was seen
+  } catch (const std::exception&) {
+    std::cerr << settings.programName << ": " << why << "\n";
+  }
+}
+
 }  // namespace
 
 namespace qm {
@@ -208,8 +225,10 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
     qm::SdlHost host({o.fullscreen, o.mute, o.scale, name, qm::WindowPlaceHandedOn()});
     qm::RunResult result = run(host, runOptions);
     if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
+      const qm::SdlOptions settings = host.settings();
       host.startModule(result.detail);
-      std::cerr << name << ": could not start the game module " << result.detail << "\n";
+      ReportStartFailure(settings,
+                         "Cannot start module " + result.detail + ": " + std::strerror(errno));
       return 1;
     }
     return result.status;
