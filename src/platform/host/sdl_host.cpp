@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,9 +76,16 @@ struct SdlHost::Impl {
   static constexpr std::uint64_t kScreenshotTitleMs = 2000;
   std::uint64_t titleBackAtMs = 0;
 
+  // The last program's window (its display connection, handed on through exec): it stays on
+  // the screen until this program's window, kept hidden till then, shows its first picture.
+  int lastWindow = -1;
+  bool hiddenUntilPresent = false;
+
   void openWindow();
   void openAudio();
   bool openAudioDevice();
+  void closeAudio();
+  void forgetLastWindow();
   void shutDown();
 
   std::uint64_t audioClock() const;
@@ -124,6 +134,8 @@ void SdlHost::Impl::openWindow() {
   const ViewRect& place = options.windowPlace;
   const bool placed = place.w > 0 && place.h > 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  hiddenUntilPresent = lastWindow >= 0;
+  if (hiddenUntilPresent) flags |= SDL_WINDOW_HIDDEN;
   window = SDL_CreateWindow("Quillmarch", placed ? place.x : SDL_WINDOWPOS_CENTERED,
                             placed ? place.y : SDL_WINDOWPOS_CENTERED, placed ? place.w : size.w,
                             placed ? place.h : size.h, flags);
@@ -212,7 +224,7 @@ void SdlHost::Impl::openAudio() {
   virtualTicks = SDL_GetPerformanceCounter();
 }
 
-void SdlHost::Impl::shutDown() {
+void SdlHost::Impl::closeAudio() {
   if (device != 0) {
     // Let the last sound finish (at most half a second) before the device closes, unless the
     // player closed the window.
@@ -222,6 +234,16 @@ void SdlHost::Impl::shutDown() {
     SDL_CloseAudioDevice(device);
     device = 0;
   }
+}
+
+void SdlHost::Impl::forgetLastWindow() {
+  if (lastWindow >= 0) ::close(lastWindow);
+  lastWindow = -1;
+}
+
+void SdlHost::Impl::shutDown() {
+  closeAudio();
+  forgetLastWindow();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   if (videoUp) SDL_Quit();
@@ -367,6 +389,10 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (now - lastPresentTicks < frameTicks) return;  // at most once per display refresh
   // The window's surface has the window's real size in pixels: the view is worked out from it
   // at every present, so a size change or a full-screen toggle is followed at once.
+  if (hiddenUntilPresent) {  // shown with its first picture, over the last program's window
+    SDL_ShowWindow(window);
+    hiddenUntilPresent = false;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
@@ -425,6 +451,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    forgetLastWindow();  // this program's picture is up: the last one's window may go
   }
   argb.swap(shownArgb);
   shownWidth = w;
@@ -465,8 +492,27 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
   }
 }
 
+namespace {
+
+// The last program's window connection handed on through exec, or -1; it is not handed further.
+int TakeLastWindow() {
+  const char* text = std::getenv(kLastWindowVariable);
+  if (!text) return -1;
+  char end = 0;
+  int fd = -1;
+  const bool number = std::sscanf(text, "%d%c", &fd, &end) == 1;
+  ::unsetenv(kLastWindowVariable);
+  struct stat st {};
+  if (!number || fd < 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+}  // namespace
+
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  impl_->lastWindow = TakeLastWindow();
   impl_->openWindow();
   impl_->openAudio();
 }
@@ -568,7 +614,17 @@ ViewRect WindowPlaceHandedOn() {
 
 void SdlHost::startModule(const std::string& path) {
   const SdlOptions now = settings();
-  impl_->shutDown();
+  // The window stays on the screen through exec, its connection open in the next program until
+  // that one shows its first picture; the sound device is closed first.
+  impl_->closeAudio();
+  impl_->forgetLastWindow();
+  const int connection = impl_->window ? WindowConnection(impl_->window) : -1;
+  const bool kept = connection >= 0 && ::fcntl(connection, F_SETFD, 0) == 0;
+  if (kept) {
+    ::setenv(kLastWindowVariable, std::to_string(connection).c_str(), 1);
+  } else {
+    impl_->shutDown();
+  }
   const std::string file = "./" + path;
   std::vector<std::string> words = {path};
   for (const std::string& argument : SettingsArguments(now)) words.push_back(argument);
@@ -582,6 +638,14 @@ void SdlHost::startModule(const std::string& path) {
     ::setenv(kWindowPlaceVariable, place.c_str(), 1);
   }
   ::execv(file.c_str(), argv.data());
+  const int error = errno;  // it could not start: this program's window goes after all
+  ::unsetenv(kWindowPlaceVariable);
+  if (kept) {
+    ::fcntl(connection, F_SETFD, FD_CLOEXEC);
+    ::unsetenv(kLastWindowVariable);
+    impl_->shutDown();
+  }
+  errno = error;
 }
 
 }  // namespace qm

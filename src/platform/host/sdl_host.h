@@ -26,6 +26,9 @@ struct SdlOptions {
 // QUILLMARCH_WINDOW ("X,Y,W,H").
 std::vector<std::string> SettingsArguments(const SdlOptions& settings);
 inline constexpr const char* kWindowPlaceVariable = "QUILLMARCH_WINDOW";
+// The connection of the last program's window, kept open through exec so that its picture stays
+// on the screen until the next program shows its own.
+inline constexpr const char* kLastWindowVariable = "QUILLMARCH_LAST_WINDOW_FD";
 // The window place the program before this one handed on (and forgets it, so that it does not
 // pass to a program started otherwise); empty when there is none.
 ViewRect WindowPlaceHandedOn();
