@@ -113,7 +113,7 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   const fs::path before = fs::current_path();
   fs::current_path(folder);
   {
-    SdlHost host({false, false, ScaleMode::Sharp, "MAP-M.PBC", {}});
+    SdlHost host({false, false, ScaleMode::Sharp, true, "MAP-M.PBC", {}});
     KeySink sink;
     SDL_Event down{};
     down.type = SDL_KEYDOWN;
@@ -140,10 +140,10 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
 // The settings go on to the next program: the options the player gave, full screen as Alt+Enter
 // last left it, and the window's place and size (handed on in the environment, read once).
 TEST_F(SdlHostTest, HandsItsSettingsOnToTheNextProgram) {
-  SdlHost host({false, true, ScaleMode::Crisp, "quillmarch", {40, 30, 800, 600}});
+  SdlHost host({false, true, ScaleMode::Crisp, false, "quillmarch", {40, 30, 800, 600}});
   KeySink sink;
   EXPECT_EQ(SettingsArguments(host.settings()),
-            (std::vector<std::string>{"--mute", "--scale", "crisp"}));
+            (std::vector<std::string>{"--mute", "--scale", "crisp", "--no-pad"}));
   const ViewRect windowed = host.settings().windowPlace;
   EXPECT_EQ(windowed.w, 800);
   EXPECT_EQ(windowed.h, 600);
@@ -157,7 +157,7 @@ TEST_F(SdlHostTest, HandsItsSettingsOnToTheNextProgram) {
   EXPECT_TRUE(now.fullscreen);
   EXPECT_EQ(now.windowPlace, windowed);  // the place to come back to
   EXPECT_EQ(SettingsArguments(now),
-            (std::vector<std::string>{"--fullscreen", "--mute", "--scale", "crisp"}));
+            (std::vector<std::string>{"--fullscreen", "--mute", "--scale", "crisp", "--no-pad"}));
   EXPECT_EQ(SettingsArguments(SdlOptions{}), std::vector<std::string>{});
 
   const struct {

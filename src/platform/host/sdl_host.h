@@ -15,6 +15,7 @@ struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
   ScaleMode scale = ScaleMode::Sharp;
+  bool pads = true;                        // game pads give keys (platform/host/pad_input.h)
   std::string programName = "quillmarch";  // in messages
   // The window's place and size when it is not full screen (as the program before this one left
   // it); empty: the default size, centred.
@@ -22,8 +23,8 @@ struct SdlOptions {
 };
 
 // The command line and the environment that hand the settings on to the next program: its
-// arguments after its name (--fullscreen, --mute, --scale crisp), and the window's place in
-// QUILLMARCH_WINDOW ("X,Y,W,H").
+// arguments after its name (--fullscreen, --mute, --scale crisp, --no-pad), and the window's place
+// in QUILLMARCH_WINDOW ("X,Y,W,H").
 std::vector<std::string> SettingsArguments(const SdlOptions& settings);
 inline constexpr const char* kWindowPlaceVariable = "QUILLMARCH_WINDOW";
 // The connection of the last program's window, kept open through exec so that its picture stays
