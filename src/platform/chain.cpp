@@ -76,6 +76,7 @@ namespace {
            std::to_string(needed) + ")";
   };
   if (entries == 0 || entryBytes < (wide ? 56u : 32u)) return "a program with no segments";
+  if (tableBytes > (1u << 20)) return "not a program this system can start";
   if (tableAt > size || tableBytes > size - tableAt) return cutShort(tableAt + tableBytes);
   const std::string table = BytesAt(path.c_str(), tableAt, static_cast<std::size_t>(tableBytes));
   if (table.size() != tableBytes) return cutShort(tableAt + tableBytes);
