@@ -11,9 +11,14 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tools tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# The tests that run against real time (the SDL host's audio device, windows under Xvfb) can miss
-# a deadline on a loaded machine; a failing test is run again, up to three times in all, so that
-# only a fault that repeats fails the run.
+# Runs the tests of a build folder (with the environment given). The tests labelled real-time
+# (the SDL host's audio device, windows under Xvfb, runs killed at chosen moments) can miss a
+# deadline on a loaded machine: a failing one of them is run again, up to three times in all, so
+# that only a fault that repeats fails the run. Every other test runs once.
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time &&
+    ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
+}
 for compiler in g++ clang++; do
   dir=build-test-gcc  # ./run.sh alone builds in build/
   [ "$compiler" = clang++ ] && dir=build-test-clang
@@ -22,7 +27,7 @@ for compiler in g++ clang++; do
     -DQM_WERROR=ON >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== tests ($compiler)"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+  run_tests "$dir"
 done
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and the
@@ -34,14 +39,13 @@ cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   -DQM_WERROR=ON -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
 cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
-(cd build-test-asan &&
-  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+  run_tests build-test-asan
 echo "== fuzzing"
 QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 echo "== browser"
-QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh
+QM_WERROR=ON QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh

@@ -1,139 +1,17 @@
-// Starting another module. ChainTo only checks the module and unwinds; the host starts it once
-// the program has ended (every file closed). What the host gets is the module's file name as
-// found in the game folder, relative to that folder ("MAP-M.PBC"): the program runs with the game
-// folder as its current folder, so the SDL host executes that name directly (no shell, no search
-// of PATH, the current folder unchanged), and the headless host prints it ("chain MAP-M.PBC").
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Starting another module. ChainTo only checks the module and unwinds; the programs' mains start
+// it once the program has ended (every file closed). What they get is the module's file name as
+// found in the game folder, relative to that folder ("MAP-M.PBC").
+#include "platform/chain.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <system_error>
 
-#include "platform/chain.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
 namespace qm {
 namespace fs = std::filesystem;
-
-namespace {
-
-// The first bytes of a file (fewer when it is shorter), read without waiting.
-[[maybe_unused]] std::string Head(const char* path, std::size_t bytes) {
-  std::string head(bytes, '\0');
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
-  ssize_t got = ::read(fd, head.data(), bytes);
-  ::close(fd);
-  head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return head;
-}
-
-// The bytes of a file from offset on (fewer when it is shorter), read without waiting.
-[[maybe_unused]] std::string BytesAt(const char* path, std::uint64_t offset, std::size_t bytes) {
-  std::string part(bytes, '\0');
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
-  ssize_t got = ::pread(fd, part.data(), bytes, static_cast<off_t>(offset));
-  ::close(fd);
-  part.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return part;
-}
-
-// An unsigned number of `size` bytes at `at` in the ELF file's byte order (1 little, 2 big).
-[[maybe_unused]] std::uint64_t ElfNumber(const std::string& bytes, std::size_t at, std::size_t size,
-                                         char order) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::size_t byte = order == 2 ? at + i : at + size - 1 - i;
-    value = (value << 8) | static_cast<unsigned char>(bytes[byte]);
-  }
-  return value;
-}
-
-// Why an ELF program for this machine is not whole, or "": the file must hold its program
-// headers and every segment they load (a program cut short by a copy ends in execv otherwise).
-[[maybe_unused]] std::string WhyNotWhole(const fs::path& path, const std::string& head) {
-  std::error_code ec;
-  const std::uint64_t size = fs::file_size(path, ec);
-  if (ec) return std::strerror(ec.value());
-  const bool wide = head[4] == 2;
-  const char order = head[5];
-  const std::size_t headerBytes = wide ? 64 : 52;
-  if (head.size() < headerBytes) return "a program cut short";
-  const std::uint64_t tableAt = ElfNumber(head, wide ? 32 : 28, wide ? 8 : 4, order);
-  const std::uint64_t entryBytes = ElfNumber(head, wide ? 54 : 42, 2, order);
-  const std::uint64_t entries = ElfNumber(head, wide ? 56 : 44, 2, order);
-  const std::uint64_t tableBytes = entryBytes * entries;
-  auto cutShort = [&](std::uint64_t needed) {
-    return "a program cut short (" + std::to_string(size) + " bytes of at least " +
-           std::to_string(needed) + ")";
-  };
-  if (entries == 0 || entryBytes < (wide ? 56u : 32u)) return "a program with no segments";
-  if (tableBytes > (1u << 20)) return "not a program this system can start";
-  if (tableAt > size || tableBytes > size - tableAt) return cutShort(tableAt + tableBytes);
-  const std::string table = BytesAt(path.c_str(), tableAt, static_cast<std::size_t>(tableBytes));
-  if (table.size() != tableBytes) return cutShort(tableAt + tableBytes);
-  for (std::uint64_t i = 0; i < entries; ++i) {
-    const std::size_t at = static_cast<std::size_t>(i * entryBytes);
-    if (ElfNumber(table, at, 4, order) != 1) continue;  // only the loaded segments
-    const std::uint64_t offset = ElfNumber(table, at + (wide ? 8 : 4), wide ? 8 : 4, order);
-    const std::uint64_t bytes = ElfNumber(table, at + (wide ? 32 : 16), wide ? 8 : 4, order);
-    if (offset > size || bytes > size - offset) return cutShort(offset + bytes);
-  }
-  return "";
-}
-
-// Why the host could not start the file as a program, or "" when it could: it must be an
-// executable regular file, and either a program for this machine (the ELF class, byte order
-// and machine of this program) or a script whose interpreter can be started.
-std::string WhyNotStartable(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec) return std::strerror(ec.value());
-  if (status.type() == fs::file_type::directory) return "a folder, not a program";
-  if (status.type() != fs::file_type::regular) return "not a regular file";
-  if (::access(path.c_str(), X_OK) != 0)
-    return std::string("not executable (") + std::strerror(errno) + ")";
-#ifdef __EMSCRIPTEN__
-  // In the browser the modules live in the page and their files only name them: there is no
-  // program format to check.
-  return "";
-#else
-  const std::string head = Head(path.c_str(), 128);
-  if (head.rfind("#!", 0) == 0) {
-    std::string line = head.substr(2, head.find('\n') - 2);
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return "a script that names no interpreter";
-    const std::string interpreter = line.substr(start, line.find_first_of(" \t\r", start) - start);
-    struct stat st {};
-    if (::stat(interpreter.c_str(), &st) != 0)
-      return "its interpreter " + interpreter + (errno == ENOENT ? " is missing" : " cannot run");
-    if (S_ISDIR(st.st_mode)) return "its interpreter " + interpreter + " is a folder";
-    if (!S_ISREG(st.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)
-      return "its interpreter " + interpreter + " cannot run";
-    return "";
-  }
-  if (head.rfind("\x7f"
-                 "ELF",
-                 0) != 0)
-    return "not a program this system can start";
-  const std::string self = Head("/proc/self/exe", 20);
-  // Class (32 or 64 bits) and byte order at 4 and 5, the machine at 18 and 19.
-  if (head.size() < 20 || (self.size() == 20 && (head.substr(4, 2) != self.substr(4, 2) ||
-                                                 head.substr(18, 2) != self.substr(18, 2))))
-    return "a program for another kind of machine";
-  return WhyNotWhole(path, head);
-#endif
-}
-
-}  // namespace
 
 void ChainTo(Machine& m, std::string_view name) {
   std::string shown(name);
@@ -146,8 +24,10 @@ void ChainTo(Machine& m, std::string_view name) {
   fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) throw PlatformError("File not found: " + shown);
   // Checked now, while the program can still say so, rather than after the window has closed.
-  if (const std::string why = WhyNotStartable(path); !why.empty())
-    throw PlatformError("Cannot start module " + shown + ": " + why);
+  if (m.moduleCheck) {
+    if (const std::string why = m.moduleCheck(path); !why.empty())
+      throw PlatformError("Cannot start module " + shown + ": " + why);
+  }
   throw ProgramEnd{ProgramEnd::Kind::HandOff, path.filename().string()};
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/chain.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -33,6 +34,7 @@ struct Machine : HostSink {
   Files files;
   Rng rng{1};
   std::optional<std::uint32_t> fixedSeed;  // the headless host's --seed
+  ModuleCheck moduleCheck;                 // what ChainTo asks of a module (chain.h)
   std::string programName = "quillmarch";  // in messages: the front end, or "MAP-M.PBC"
 };
 

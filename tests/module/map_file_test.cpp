@@ -25,7 +25,8 @@ TEST(MapFile, FaultsAreNamedByTheirLine) {
   test::TestProgram t;
   const std::string map = t.folder.read("DATA/M.MAP");
   const std::size_t tilesetLine =
-      static_cast<std::size_t>(std::count(map.begin(), map.begin() + map.find("tileset "), '\n')) +
+      static_cast<std::size_t>(std::count(
+          map.begin(), map.begin() + static_cast<std::ptrdiff_t>(map.find("tileset ")), '\n')) +
       1;
   const std::string next = std::to_string(tilesetLine + 1);
   std::string firstRow = map.substr(map.find("row "));

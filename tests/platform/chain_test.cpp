@@ -82,7 +82,6 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
     writeExecutable("PAGE.PBC", self.substr(0, 4096));
     auto r = t.run([&](Program& p) { ChainTo(p, c.name); });
     ExpectErrorReport(t, r, c.message);
-    EXPECT_TRUE(t.host.startedModule().empty());
   }
 }
 

@@ -16,13 +16,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/capture/png.h"
 #include "platform/error.h"
 #include "platform/host/pad_input.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 #include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
-#include "platform/png.h"
 
 namespace qm {
 namespace {
@@ -114,8 +114,7 @@ struct SdlHost::Impl {
   SDL_Rect windowedPlace{0, 0, 0, 0};
   SDL_Point windowedBorders{0, 0};  // the window manager's frame then: its left and top
   // The screen as the last poll found it.
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   bool windowClosed = false;
   // The title names a screenshot just saved until then (SDL ticks), 0 when it is the game's.
   static constexpr std::uint64_t kScreenshotTitleMs = 2000;
@@ -125,6 +124,7 @@ struct SdlHost::Impl {
   // the screen until this program's window, kept hidden till then, shows its first picture.
   int lastWindow = -1;
   bool hiddenUntilPresent = false;
+  bool handedOn = false;  // this window's connection and place are set out for the next program
 
   // Game pads: those open, the one whose buttons and stick give keys (the last one used), and
   // what it holds.
@@ -193,9 +193,9 @@ void SdlHost::Impl::openWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   hiddenUntilPresent = lastWindow >= 0;
   if (hiddenUntilPresent) flags |= SDL_WINDOW_HIDDEN;
-  window = SDL_CreateWindow("Quillmarch", placed ? place.x : SDL_WINDOWPOS_CENTERED,
-                            placed ? place.y : SDL_WINDOWPOS_CENTERED, placed ? place.w : size.w,
-                            placed ? place.h : size.h, flags);
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window = SDL_CreateWindow("Quillmarch", placed ? place.x : centred, placed ? place.y : centred,
+                            placed ? place.w : size.w, placed ? place.h : size.h, flags);
   if (!window || !SDL_GetWindowSurface(window)) {
     const std::string why = SdlError();
     shutDown();
@@ -301,6 +301,11 @@ void SdlHost::Impl::forgetLastWindow() {
 void SdlHost::Impl::shutDown() {
   closeAudio();
   forgetLastWindow();
+  if (handedOn) {  // the exec did not happen: nothing is handed on to a later program
+    ::unsetenv(kLastWindowVariable);
+    ::unsetenv(kWindowPlaceVariable);
+    handedOn = false;
+  }
   for (SDL_GameController* c : pads) SDL_GameControllerClose(c);
   pads.clear();
   padsUp = false;
@@ -558,8 +563,8 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (!whole) {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y) * w;
-      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y) * w;
+      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y * w);
+      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y * w);
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -583,11 +588,11 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (drawn.w > 0 && drawn.h > 0) {
     SDL_LockSurface(surface);
     SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                      frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
                       frameWidth * 4, surface->format->format,
                       static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(drawn.y) * surface->pitch +
-                          static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                          static_cast<std::size_t>(drawn.y * surface->pitch +
+                                                   drawn.x * surface->format->BytesPerPixel),
                       surface->pitch);
     SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
@@ -610,15 +615,17 @@ int SdlHost::Impl::restMs(const Screen& screen) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastPresentTicks + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    ms = std::min<std::uint64_t>(
-        ms, (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+    ms = static_cast<int>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(ms),
+        (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
   }
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
     const std::uint64_t queued = written - played;
     const std::uint64_t spare = queued > margin ? queued - margin : 0;
-    ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
+    ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), spare * 1000 / kSampleRateHz));
   }
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
     ms = std::min(ms, static_cast<int>(*repeat + 0.999));
@@ -680,10 +687,7 @@ void SdlHost::poll(HostSink& sink) {
   // rests until the next event, the next frame due or the moment the audio device needs the
   // next samples, whichever comes first. One that draws between polls (text typed out at once,
   // a picture drawn pixel by pixel) goes on at full speed.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) return;
   impl_->rest(sink, impl_->restMs(screen));
 }
@@ -715,8 +719,9 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
     const std::uint64_t toGo = endSample - played - impl_->margin;
-    const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
-                                           (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
+    const auto ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
+                                (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz));
     impl_->rest(sink, std::max(ms, 1));
   }
 }
@@ -764,40 +769,24 @@ ViewRect WindowPlaceHandedOn() {
   return place;
 }
 
-void SdlHost::startModule(const std::string& path) {
-  const SdlOptions now = settings();
+void SdlHost::handOn(const SdlOptions& settings) {
   // The window stays on the screen through exec, its connection open in the next program until
   // that one shows its first picture; the sound device is closed first.
   impl_->closeAudio();
   impl_->forgetLastWindow();
   const int connection = impl_->window ? WindowConnection(impl_->window) : -1;
-  const bool kept = connection >= 0 && ::fcntl(connection, F_SETFD, 0) == 0;
-  if (kept) {
+  if (connection >= 0 && ::fcntl(connection, F_SETFD, 0) == 0) {
     ::setenv(kLastWindowVariable, std::to_string(connection).c_str(), 1);
   } else {
     impl_->shutDown();
   }
-  const std::string file = "./" + path;
-  std::vector<std::string> words = {path};
-  for (const std::string& argument : SettingsArguments(now)) words.push_back(argument);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const ViewRect& p = now.windowPlace;
+  const ViewRect& p = settings.windowPlace;
   if (p.w > 0 && p.h > 0) {
     const std::string place = std::to_string(p.x) + "," + std::to_string(p.y) + "," +
                               std::to_string(p.w) + "," + std::to_string(p.h);
     ::setenv(kWindowPlaceVariable, place.c_str(), 1);
   }
-  ::execv(file.c_str(), argv.data());
-  const int error = errno;  // it could not start: this program's window goes after all
-  ::unsetenv(kWindowPlaceVariable);
-  if (kept) {
-    ::fcntl(connection, F_SETFD, FD_CLOEXEC);
-    ::unsetenv(kLastWindowVariable);
-    impl_->shutDown();
-  }
-  errno = error;
+  impl_->handedOn = true;
 }
 
 }  // namespace qm

@@ -46,11 +46,16 @@ class SdlHost final : public Host {
   void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
-  void startModule(const std::string& path) override;
 
   // The settings as they are now, for the next program: full screen as the player last toggled
   // it, and the place and size of the window when it is not full screen.
   SdlOptions settings() const;
+  // Sets out the hand-off to the next program, which the caller then executes with
+  // SettingsArguments(settings): the sound device closes, the window's place goes into the
+  // environment, and the window stays on the screen (its display connection left open through
+  // exec) until the next program shows its first picture. When the exec fails, dropping the host
+  // closes the window as usual.
+  void handOn(const SdlOptions& settings);
 
  private:
   struct Impl;

@@ -1,9 +1,6 @@
-// The command line that the front end and the map modules share: presentation options, and the
-// choice of host.
-#include "host_main.h"
+#include "app/command_line.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "game/run.h"
+#include "app/hand_off_loop.h"
+#include "app/module_file.h"
+#include "module/map_module.h"
 #include "platform/files.h"
 #include "platform/game_lock.h"
 #include "platform/host/headless_host.h"
@@ -84,14 +83,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
       o.scale = text == "crisp" ? qm::ScaleMode::Crisp : qm::ScaleMode::Sharp;
     } else if (a == "--seed") {
       if (!value(text, "a number N")) return false;
-      std::uint32_t seed = 0;
-      const char* end = text.data() + text.size();
-      auto [stop, error] = std::from_chars(text.data(), end, seed);
-      if (text.empty() || error != std::errc{} || stop != end) {
-        fault = "--seed is a whole number from 0 to 4294967295, not " + text;
+      o.seed = qm::ParseSeed(text);
+      if (!o.seed) {
+        fault = qm::SeedFault("--seed", text);
         return false;
       }
-      o.seed = seed;
     } else if (const auto equals = a.find('='); a.starts_with("--") && equals != a.npos) {
       const std::string option = a.substr(0, equals);
       if (option == "--fullscreen" || option == "--mute" || option == "--headless" ||
@@ -155,12 +151,50 @@ void ReportStartFailure(const qm::SdlOptions& settings, const std::string& why) 
   }
 }
 
+// Headless: the end is printed; a hand-off ends the run (the module is only named).
+class HeadlessStarter final : public qm::ModuleStarter {
+ public:
+  std::string whyNotStartable(const std::filesystem::path& file) const override {
+    return qm::WhyNotStartable(file);
+  }
+  void ended(const qm::RunResult& result) override {
+    std::cout << qm::DescribeEnd(result) << std::endl;
+  }
+  std::optional<std::string> start(const std::string&, int&) override { return std::nullopt; }
+};
+
+// The SDL host: the sound device closes, the window stays on the screen, and the module is
+// executed in place of this process with the settings in force; when that fails after all, the
+// error report says why.
+class SdlStarter final : public qm::ModuleStarter {
+ public:
+  SdlStarter(std::optional<qm::SdlHost>& host, const std::string& name)
+      : host_(host), name_(name) {}
+  std::string whyNotStartable(const std::filesystem::path& file) const override {
+    return qm::WhyNotStartable(file);
+  }
+  void ended(const qm::RunResult&) override {}
+  std::optional<std::string> start(const std::string& module, int& status) override {
+    const qm::SdlOptions settings = host_->settings();
+    host_->handOn(settings);
+    qm::ExecModule(module, qm::SettingsArguments(settings));
+    const int error = errno;
+    host_.reset();
+    ReportStartFailure(settings, "Cannot start module " + module + ": " + std::strerror(error));
+    status = 1;
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<qm::SdlHost>& host_;
+  std::string name_;
+};
+
 }  // namespace
 
 namespace qm {
 
-int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run,
-             const std::function<int()>& language) {
+int CommandLineMain(int argc, char** argv, const std::string& name) {
   const std::string kUsage = Usage(name);
   Options o;
   if (std::string fault; !Parse(argc, argv, o, fault)) {
@@ -190,8 +224,8 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
   }
   if (!lock) {
     std::error_code ec;
-    std::cerr << AlreadyRunning(name, language ? language() : 0,
-                                std::filesystem::current_path(ec).string());
+    const int language = name == qm::kFrontEndName ? 0 : qm::ModuleLanguage();
+    std::cerr << AlreadyRunning(name, language, std::filesystem::current_path(ec).string());
     return 1;
   }
   qm::RunOptions runOptions;
@@ -215,10 +249,10 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
       return 2;
     }
     try {
-      qm::RunResult result = run(*host, runOptions);
-      std::cout << qm::DescribeEnd(result) << std::endl;
+      HeadlessStarter starter;
+      const int status = qm::RunAndHandOff(*host, runOptions, name, starter);
       host->finish();
-      return result.status;
+      return status;
     } catch (const qm::OutputRefused& e) {
       std::cerr << name << ": " << e.what() << "\n";
       return 2;
@@ -228,16 +262,11 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
     }
   }
   try {
-    qm::SdlHost host({o.fullscreen, o.mute, o.scale, !o.noPad, name, qm::WindowPlaceHandedOn()});
-    qm::RunResult result = run(host, runOptions);
-    if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
-      const qm::SdlOptions settings = host.settings();
-      host.startModule(result.detail);
-      ReportStartFailure(settings,
-                         "Cannot start module " + result.detail + ": " + std::strerror(errno));
-      return 1;
-    }
-    return result.status;
+    std::optional<qm::SdlHost> host;
+    host.emplace(
+        qm::SdlOptions{o.fullscreen, o.mute, o.scale, !o.noPad, name, qm::WindowPlaceHandedOn()});
+    SdlStarter starter(host, name);
+    return qm::RunAndHandOff(*host, runOptions, name, starter);
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << "\n";
     return 1;
