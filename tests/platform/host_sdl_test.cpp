@@ -16,6 +16,7 @@
 
 #include "platform/error.h"
 #include "platform/host/sdl_host.h"
+#include "platform/sdl_test_events.h"
 
 namespace qm {
 namespace {
@@ -115,10 +116,7 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   {
     SdlHost host({false, false, ScaleMode::Sharp, true, "MAP-M.PBC", {}});
     KeySink sink;
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.keysym.sym = SDLK_F12;
-    SDL_PushEvent(&down);
+    test::PushKeyDown(SDLK_F12);
     testing::internal::CaptureStderr();
     host.poll(sink);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -147,11 +145,7 @@ TEST_F(SdlHostTest, HandsItsSettingsOnToTheNextProgram) {
   const ViewRect windowed = host.settings().windowPlace;
   EXPECT_EQ(windowed.w, 800);
   EXPECT_EQ(windowed.h, 600);
-  SDL_Event altEnter{};
-  altEnter.type = SDL_KEYDOWN;
-  altEnter.key.keysym.sym = SDLK_RETURN;
-  altEnter.key.keysym.mod = KMOD_LALT;
-  SDL_PushEvent(&altEnter);
+  test::PushKeyDown(SDLK_RETURN, KMOD_LALT);  // Alt+Enter
   host.poll(sink);
   const SdlOptions now = host.settings();
   EXPECT_TRUE(now.fullscreen);
