@@ -476,6 +476,7 @@ RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
 }
 
 void MapModuleMain(Program& p, char code, const ModuleOptions& options) {
+  p.programName = std::string("MAP-") + code + ".PBC";
   p.moduleExtension = ".PBC";
   RemoveStaleTemporaries(p);
   ReadHandOffFile(p);

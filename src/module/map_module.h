@@ -9,6 +9,7 @@
 
 #include "game/program.h"
 #include "game/run.h"
+#include "saves/hand_off_file.h"
 
 namespace qm {
 
@@ -28,6 +29,12 @@ void MapModuleMain(Program& p, char code, const ModuleOptions& options = {});
 // The whole module on a host: its main line and one of its ends (every end unwinds to here);
 // options.cheats opens the cheat keys.
 RunResult RunMapModule(Host& host, const RunOptions& options, char code);
+
+// The player's language as the module knows it before it starts: the hand-off file's in the
+// current folder (1 English, 2 Spanish, 0 not known).
+inline int ModuleLanguage() {
+  return HandOffLanguage(".");
+}
 
 // Saves the game into its slot: the state is composed into a save record for map `code`, and
 // line `menuChoice` of "KELD-SAV.DAT" is replaced (the file is rewritten whole, atomically; its
