@@ -42,7 +42,7 @@ TEST(MapFile, FaultsAreNamedByTheirLine) {
   };
   for (const auto& c : kCases) {
     t.folder.write("DATA/M.MAP", WithLineAfterTileset(map, c.added));
-    const RunResult r = t.run([](Program& p) { ReadMap(p, 'M', Story::Read(p), ReadSprites(p)); });
+    const RunResult r = t.run([](Program& p) { ReadMapFile(p, 'M', ReadSprites(p)); });
     EXPECT_TRUE(r.platformError) << c.added;
     EXPECT_EQ(r.detail, "Bad map in DATA\\M.MAP, " + c.says) << c.added;
   }
@@ -59,7 +59,7 @@ TEST(MapFile, AFileOfTilesetLinesIsRefusedAtItsSecondLine) {
   const RunResult r = t.run([&took](Program& p) {
     const auto start = std::chrono::steady_clock::now();
     try {
-      ReadMap(p, 'M', Story::Read(p), ReadSprites(p));
+      ReadMapFile(p, 'M', ReadSprites(p));
     } catch (const PlatformError&) {
       took = std::chrono::steady_clock::now() - start;
       throw;
