@@ -15,10 +15,10 @@ constexpr std::uint8_t kSeeThrough = 255;
 constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
 // A rest is followed by the next while this much of it is still to sound, so the sound queue
-// never runs dry and the host sleeps through the rest. Four rests of an eighth of a second make
+// never runs dry and the host sleeps through the rest. Six rests of an eighth of a second make
 // a frame.
 constexpr double kFrameLeadSamples = kSampleRateHz / 20.0;
-constexpr int kRestsPerFrame = 4;
+constexpr int kRestsPerFrame = 6;
 static_assert(kRestsPerFrame * 0.125 == kFrameSeconds);
 
 // The colours that move in water and in lava: the rest of the tile (a shore, a bank) stays.

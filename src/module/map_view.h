@@ -29,7 +29,7 @@ enum class Motion { None, Water, Lava, Torch, Glow };
 Motion MotionOfTile(const std::string& tileName);
 // The frames of the motion: each frame is drawn for kFrameSeconds.
 inline constexpr int kMotionFrames = 4;
-inline constexpr double kFrameSeconds = 0.5;
+inline constexpr double kFrameSeconds = 0.75;
 // The 16 x 16 colours of a tile in frame `frame` of its motion (frame 0 is the tile as drawn).
 using TilePixels = std::array<std::uint8_t, kMapTileSize * kMapTileSize>;
 TilePixels MovedTile(const TilePixels& tile, Motion motion, int frame);
