@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,17 @@ std::string SdlError() {
   return SDL_GetError();
 }
 
+// With QM_TRACE_TIMES set, the moments a start and a hand-off are measured by
+// (scripts/measure-start.sh) go to standard error, in the wall clock's seconds.
+void TraceTime(const char* what) {
+  static const bool on = SDL_getenv("QM_TRACE_TIMES") != nullptr;
+  if (!on) return;
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(stderr, "quillmarch-time %s %lld.%09ld\n", what, static_cast<long long>(t.tv_sec),
+               t.tv_nsec);
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -44,6 +56,7 @@ struct SdlHost::Impl {
 
   // Presenting: the screen last shown, and when.
   bool mustPresent = true;
+  bool presentedOnce = false;
   std::uint64_t shownGeneration = 0;
   ScreenMode shownMode = ScreenMode::Text;
   std::uint64_t lastPresentTicks = 0;
@@ -214,7 +227,10 @@ void SdlHost::Impl::shutDown() {
     SDL_CloseAudioDevice(device);
     device = 0;
   }
-  if (window) SDL_DestroyWindow(window);
+  if (window) {
+    SDL_DestroyWindow(window);
+    TraceTime("window-gone");
+  }
   window = nullptr;
   if (videoUp) SDL_Quit();
   videoUp = false;
@@ -410,6 +426,8 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   lastPresentTicks = now;
   shownGeneration = screen.generation();
   shownMode = screen.mode();
+  if (!presentedOnce) TraceTime("first-present");
+  presentedOnce = true;
   mustPresent = false;
 }
 
@@ -503,11 +521,13 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
 }
 
 void SdlHost::startModule(const std::string& path) {
+  TraceTime("hand-off");
   impl_->shutDown();
   const std::string file = "./" + path;
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
   char* argv[] = {name.data(), nullptr};
+  TraceTime("exec");
   ::execv(file.c_str(), argv);
 }
 

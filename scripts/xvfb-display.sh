@@ -1,0 +1,56 @@
+# Sourced by the measuring scripts: a virtual display (Xvfb) on a display number that is free,
+# its errors kept, and the game's window found and given keys.
+#   start_xvfb SCRATCH     starts Xvfb, exports DISPLAY, sets xvfb_pid
+#   press KEY              sends one key to the window named "Quillmarch"
+#   stop_xvfb              stops the Xvfb this script started
+# QM_DISPLAYS=FIRST-LAST (100-899 by default) is the range of display numbers tried, lowest first;
+# a number is taken when its socket or its lock file exists.
+
+display_free() {
+  [ ! -e "/tmp/.X11-unix/X$1" ] && [ ! -e "/tmp/.X$1-lock" ]
+}
+
+start_xvfb() {
+  local scratch="$1" range="${QM_DISPLAYS:-100-899}" n
+  local first="${range%-*}" last="${range#*-}"
+  xvfb_pid=
+  for ((n = first; n <= last; n++)); do
+    display_free "$n" || continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Up when its socket is there; a display taken at the same moment makes it exit.
+    local i
+    for ((i = 0; i < 100; i++)); do
+      [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] &&
+      [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    echo "Xvfb could not start on :$n:" >&2
+    cat "$scratch/xvfb.log" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  echo "no free display in $range (QM_DISPLAYS)" >&2
+  return 1
+}
+
+stop_xvfb() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=
+}
+
+press() {
+  local w
+  w="$(xdotool search --sync --name '^Quillmarch$' | tail -1)"
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true
+  xdotool key --clearmodifiers "$1"
+}
