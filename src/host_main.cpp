@@ -20,7 +20,7 @@ namespace {
 
 std::string Usage(const std::string& name) {
   return "usage: " + name +
-         " [--fullscreen] [--mute] [--scale sharp|crisp]\n"
+         " [--fullscreen] [--mute] [--scale sharp|crisp] [--no-pad]\n"
          "       " +
          name +
          " --headless --keys FILE [--shots DIR] [--wav FILE] [--seed N]\n"
@@ -28,13 +28,16 @@ std::string Usage(const std::string& name) {
          "  --mute        silence the sound; all timing stays the same\n"
          "  --scale MODE  sharp (the default): whole multiples, then a linear last step, so\n"
          "                every pixel has the same size; crisp: nearest neighbour only\n"
+         "  --no-pad      game pads give no keys (by default a pad's D-pad or left stick\n"
+         "                walks, A or Start is Enter, B or Back is Escape, Y is yes, X is no,\n"
+         "                LB and RB are 1 and 2)\n"
          "  --headless    no window and no sound device: program time is virtual, keys come from\n"
          "                the key script FILE, screenshots go to DIR, the sound to a WAV file\n"
          "  --seed N      a fixed seed for the random numbers (headless)\n";
 }
 
 struct Options {
-  bool help = false, fullscreen = false, mute = false, headless = false;
+  bool help = false, fullscreen = false, mute = false, headless = false, noPad = false;
   qm::ScaleMode scale = qm::ScaleMode::Sharp;
   std::string keys, shots, wav;
   std::optional<std::uint32_t> seed;
@@ -59,6 +62,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
       o.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--no-pad") {
+      o.noPad = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--keys") {
@@ -86,7 +91,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
       o.seed = seed;
     } else if (const auto equals = a.find('='); a.starts_with("--") && equals != a.npos) {
       const std::string option = a.substr(0, equals);
-      if (option == "--fullscreen" || option == "--mute" || option == "--headless")
+      if (option == "--fullscreen" || option == "--mute" || option == "--headless" ||
+          option == "--no-pad")
         fault = option + " takes no value (" + a + ")";
       else if (option == "--keys" || option == "--shots" || option == "--wav" ||
                option == "--seed" || option == "--scale")
@@ -173,7 +179,7 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
     }
   }
   try {
-    qm::SdlHost host({o.fullscreen, o.mute, o.scale});
+    qm::SdlHost host({o.fullscreen, o.mute, o.scale, !o.noPad});
     qm::RunResult result = run(host, runOptions);
     if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
       host.startModule(result.detail);

@@ -44,7 +44,73 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', function() { QM.redraw(); });
       document.addEventListener('fullscreenchange', function() { QM.redraw(); });
       window.addEventListener('pointerdown', function() { QM.userGesture(); });
+      QM.watchPads();
       return api;
+    },
+
+    // --- Game pads: the Gamepad API's standard layout, read once a frame while a pad is there ---
+
+    // The standard layout's buttons in the order of PadButton (platform/host/pad_input.h): A, B,
+    // X, Y, Back, Start, LB, RB, D-pad up, down, left, right.
+    padButtons: [0, 1, 2, 3, 8, 9, 4, 5, 12, 13, 14, 15],
+    padHeld: null,  // what the pad in use held at the last look
+    padStick: [0, 0],
+    padLooking: false,
+
+    // ?pad=0 in the address turns the pads off. The page looks at the pads only while one is
+    // connected, so with none it costs nothing.
+    watchPads: function() {
+      if (new URLSearchParams(location.search).get('pad') === '0') return;
+      if (!navigator.getGamepads) return;
+      window.addEventListener('gamepadconnected', function() { QM.lookAtPads(); });
+      QM.lookAtPads();
+    },
+
+    lookAtPads: function() {
+      if (QM.padLooking) return;
+      var pads = Array.prototype.filter.call(navigator.getGamepads() || [], function(p) {
+        return p && p.connected;
+      });
+      if (!pads.length) {
+        if (QM.padHeld) Module['_qm_web_pad_gone']();
+        QM.padHeld = null;
+        return;
+      }
+      QM.padLooking = true;
+      requestAnimationFrame(function() {
+        QM.padLooking = false;
+        QM.readPad(pads);
+        QM.lookAtPads();
+      });
+    },
+
+    // The first pad with a standard layout (or the first one) gives the keys: its buttons'
+    // changes and its left stick go to the web host, which turns them into keys as the SDL host
+    // does.
+    readPad: function(pads) {
+      var fresh = (navigator.getGamepads() || []);
+      var pad = null;
+      for (var i = 0; i < fresh.length && !pad; i++)
+        if (fresh[i] && fresh[i].connected && fresh[i].mapping === 'standard') pad = fresh[i];
+      for (var j = 0; j < fresh.length && !pad; j++)
+        if (fresh[j] && fresh[j].connected) pad = fresh[j];
+      if (!pad || !Module['_qm_web_pad_button']) return;
+      var held = QM.padHeld || [];
+      var now = [];
+      for (var b = 0; b < QM.padButtons.length; b++) {
+        var button = pad.buttons[QM.padButtons[b]];
+        now[b] = !!(button && (button.pressed || button.value > 0.5));
+        if (now[b] !== !!held[b]) {
+          if (now[b]) QM.userGesture();
+          Module['_qm_web_pad_button'](b, now[b] ? 1 : 0);
+        }
+      }
+      QM.padHeld = now;
+      var x = Math.round((pad.axes[0] || 0) * 32767), y = Math.round((pad.axes[1] || 0) * 32767);
+      if (x !== QM.padStick[0] || y !== QM.padStick[1]) {
+        QM.padStick = [x, y];
+        Module['_qm_web_pad_stick'](x, y);
+      }
     },
 
     // --- The game folder: IndexedDB through IDBFS, the package linked in ---

@@ -492,6 +492,57 @@ function findInWav(wav, samples) {
   return -1;
 }
 
+// A game played with a game pad alone, through a stub of the Gamepad API, in a fresh profile:
+// LB chooses English, A passes the title, opens the first file and turns the introduction's
+// pages, the D-pad walks the hero in Roud to the save point and A saves there.
+async function checkPad(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => {
+      const pad = {id: 'stub pad', index: 0, connected: true, mapping: 'standard',
+        axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+      window.stubPad = pad;
+      navigator.getGamepads = () => [pad];
+      window.pressPad = async (button, ms = 80) => {
+        pad.buttons[button] = {pressed: true, value: 1};
+        await new Promise((done) => setTimeout(done, ms));
+        pad.buttons[button] = {pressed: false, value: 0};
+      };
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ready &&
+        window.quillmarch.grid().includes('1 = English'), {timeout: 30000, polling: 10});
+    const press = async (button, pause = 200) => {
+      await page.evaluate((b) => window.pressPad(b), button);
+      await sleep(pause);
+    };
+    await press(4);  // LB: "1", English
+    let inMap = false;
+    for (let i = 0; i < 150 && !inMap; i++) {
+      await press(0, 300);  // A: Enter
+      inMap = (await grid(page)).includes('FILE 1   ');  // the map's status row, not the menu
+    }
+    check(inMap, 'with the pad alone the player chooses the language, passes the title and starts ' +
+          'a new game in the map module');
+    await sleep(500);
+    for (const button of [12, 12, 15, 15, 15]) await press(button);  // up, up, right x3
+    await press(0, 1500);  // A at the save point
+    await page.screenshot({path: join(out, 'browser', 'pad-saved.png')});
+    const line = await page.evaluate(() => {
+      try {
+        return new TextDecoder('latin1').decode(Module.FS.readFile('/game/KELD-SAV.DAT'))
+          .split('\r\n')[0];
+      } catch (e) {
+        return `(no save file: ${e})`;
+      }
+    });
+    check(line.length > 1, `the pad's walk to the save point saved the game in file 1 (${line.slice(0, 12)})`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const headlessEnds = runHeadless();
   const server = await serve(site, 0);
@@ -531,6 +582,7 @@ async function main() {
     await checkKeysKeptFromTheBrowser(page);
     await checkFullScreen(page);
     await checkSaveFileButtons(browser, page);
+    await checkPad(browser, url);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
 
     // The programs ended the same way on both hosts.

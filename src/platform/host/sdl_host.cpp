@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/host/pad_input.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 #include "platform/host/sdl_window_manager.h"
@@ -26,6 +29,49 @@ constexpr int kDeviceBufferSamples = 512;
 // Audio still queued when a wait returns: about two device buffers, so that the next sound is
 // queued before the device runs dry.
 constexpr std::uint64_t kSafetyMarginSamples = 1200;
+// With a pad open, SDL's own wait for an event would look at the pad every millisecond; the host
+// rests in slices instead and looks between them: short ones (under a frame) while the pad is in
+// use, longer ones once it has lain still for a while, which a player's first press does not
+// notice.
+constexpr int kPadRestSliceMs = 10;
+constexpr int kPadIdleRestSliceMs = 40;
+constexpr double kPadIdleAfterMs = 2000;
+
+std::optional<PadButton> PadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+double NowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 std::string SdlError() {
   return SDL_GetError();
@@ -81,7 +127,19 @@ struct SdlHost::Impl {
   ScreenMode polledMode = ScreenMode::Text;
   bool windowClosed = false;
 
+  // Game pads: those open, the one whose buttons and stick give keys (the last one used), and
+  // what it holds.
+  bool padsUp = false;
+  std::vector<SDL_GameController*> pads;
+  SDL_JoystickID activePad = -1;
+  PadInput pad;
+  int stickX = 0, stickY = 0;
+  double lastPadMs = -1e9;  // when the pad was last used
+
   void openWindow();
+  void openPads();
+  void padEvent(const SDL_Event& e, HostSink& sink, bool& delivered);
+  void deliverPadRepeats(HostSink& sink, bool& delivered);
   void openAudio();
   bool openAudioDevice();
   void shutDown();
@@ -227,6 +285,9 @@ void SdlHost::Impl::shutDown() {
     SDL_CloseAudioDevice(device);
     device = 0;
   }
+  for (SDL_GameController* c : pads) SDL_GameControllerClose(c);
+  pads.clear();
+  padsUp = false;
   if (window) {
     SDL_DestroyWindow(window);
     TraceTime("window-gone");
@@ -337,6 +398,13 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (padsUp) padEvent(e, sink, delivered);
+      break;
     case SDL_TEXTINPUT:
       for (KeyPress key : KeysFromTextInput(e.text.text)) {
         sink.keyPressed(key);
@@ -352,7 +420,81 @@ bool SdlHost::Impl::pumpEvents(HostSink& sink) {
   bool delivered = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, sink, delivered);
+  deliverPadRepeats(sink, delivered);
   return delivered;
+}
+
+void SdlHost::Impl::openPads() {
+  // SDL's database of known pads names the same buttons on every one of them; a pad plugged in
+  // later arrives as an event.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::cerr << "quillmarch: game pads cannot be used (" << SdlError() << ")\n";
+    return;
+  }
+  padsUp = true;
+}
+
+void SdlHost::Impl::padEvent(const SDL_Event& e, HostSink& sink, bool& delivered) {
+  std::vector<KeyPress> keys;
+  lastPadMs = NowMs();
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_IsGameController(e.cdevice.which))
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) pads.push_back(c);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads.begin(); it != pads.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != e.cdevice.which) continue;
+        SDL_GameControllerClose(*it);
+        pads.erase(it);
+        break;
+      }
+      if (e.cdevice.which == activePad) {
+        activePad = -1;
+        pad.reset();
+        stickX = stickY = 0;
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto button = PadButtonOf(e.cbutton.button);
+      if (!button) return;
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down && e.cbutton.which != activePad) {  // another pad takes over
+        activePad = e.cbutton.which;
+        pad.reset();
+        stickX = stickY = 0;
+      }
+      if (e.cbutton.which != activePad) return;
+      pad.button(*button, down, NowMs(), keys);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        return;
+      if (e.caxis.which != activePad) {
+        if (std::abs(static_cast<int>(e.caxis.value)) <= PadInput::kDeadZone) return;
+        activePad = e.caxis.which;
+        pad.reset();
+        stickX = stickY = 0;
+      }
+      (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX : stickY) = e.caxis.value;
+      pad.stick(stickX, stickY, NowMs(), keys);
+      break;
+    }
+    default:
+      return;
+  }
+  for (KeyPress key : keys) sink.keyPressed(key);
+  if (!keys.empty()) delivered = true;
+}
+
+void SdlHost::Impl::deliverPadRepeats(HostSink& sink, bool& delivered) {
+  if (!padsUp) return;
+  std::vector<KeyPress> keys;
+  pad.tick(NowMs(), keys);
+  for (KeyPress key : keys) sink.keyPressed(key);
+  if (!keys.empty()) delivered = true;
 }
 
 void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
@@ -448,11 +590,20 @@ int SdlHost::Impl::restMs(const Screen& screen) {
     const std::uint64_t spare = queued > margin ? queued - margin : 0;
     ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
   }
+  if (const auto repeat = pad.msUntilRepeat(NowMs()))
+    ms = std::min(ms, static_cast<int>(*repeat + 0.999));
   return ms;
 }
 
 void SdlHost::Impl::rest(HostSink& sink, int ms) {
   if (ms <= 0) return;
+  if (!pads.empty()) {
+    // SDL waits for a pad's input by looking every millisecond; rest a slice, then look.
+    const bool idle = NowMs() - lastPadMs > kPadIdleAfterMs;
+    SDL_Delay(static_cast<Uint32>(std::min(ms, idle ? kPadIdleRestSliceMs : kPadRestSliceMs)));
+    pumpEvents(sink);
+    return;
+  }
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms)) {
     bool delivered = false;
@@ -464,6 +615,7 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   impl_->openWindow();
+  if (options.pads) impl_->openPads();
   impl_->openAudio();
 }
 

@@ -14,6 +14,7 @@ struct SdlOptions {
   bool fullscreen = false;
   bool mute = false;
   ScaleMode scale = ScaleMode::Sharp;
+  bool pads = true;  // game pads give keys (platform/host/pad_input.h)
 };
 
 class SdlHost final : public Host {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/host/pad_input.h"
 #include "platform/host/web_keys.h"
 #include "platform/sample_rate.h"
 
@@ -65,6 +66,7 @@ const std::uint8_t* RenderRgba(const Screen& screen, std::vector<std::uint32_t>&
 struct WebHost::Impl {
   HostSink* sink = nullptr;  // the running program's machine, while it runs
   std::deque<KeyPress> pending;
+  PadInput pad;  // the page's game pad (web/host.js reads it)
   bool announcedReady = false;
 
   std::uint64_t shownGeneration = 0;
@@ -81,8 +83,15 @@ struct WebHost::Impl {
 
   const std::uint8_t* render(const Screen& screen) { return RenderRgba(screen, argb, rgba); }
 
+  void addKeys(const std::vector<KeyPress>& keys) {
+    pending.insert(pending.end(), keys.begin(), keys.end());
+  }
+
   bool deliverKeys(HostSink& s) {
     sink = &s;
+    std::vector<KeyPress> repeats;
+    pad.tick(emscripten_get_now(), repeats);
+    addKeys(repeats);
     const bool any = !pending.empty();
     for (KeyPress key : pending) s.keyPressed(key);
     pending.clear();
@@ -167,6 +176,23 @@ void WebHost::poll(HostSink& sink) {
   impl_->rest(kIdleRestMs);
 }
 
+void WebHost::padButton(int button, bool down) {
+  if (button < 0 || button >= kPadButtonCount) return;
+  std::vector<KeyPress> keys;
+  impl_->pad.button(static_cast<PadButton>(button), down, emscripten_get_now(), keys);
+  impl_->addKeys(keys);
+}
+
+void WebHost::padStick(int x, int y) {
+  std::vector<KeyPress> keys;
+  impl_->pad.stick(x, y, emscripten_get_now(), keys);
+  impl_->addKeys(keys);
+}
+
+void WebHost::padGone() {
+  impl_->pad.reset();
+}
+
 std::uint64_t WebHost::audioClock() const {
   return static_cast<std::uint64_t>(qm_js_audio_clock());
 }
@@ -235,6 +261,18 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qm_web_frame() {
   static std::vector<std::uint8_t> rgba;
   const qm::Screen* screen = qm::gHost ? qm::gHost->screen() : nullptr;
   return screen ? qm::RenderRgba(*screen, argb, rgba) : nullptr;
+}
+
+// The page's game pad: a button of PadButton's order went down (1) or up (0); the left stick's
+// position; the pad went away.
+EMSCRIPTEN_KEEPALIVE void qm_web_pad_button(int button, int down) {
+  if (qm::gHost) qm::gHost->padButton(button, down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void qm_web_pad_stick(int x, int y) {
+  if (qm::gHost) qm::gHost->padStick(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void qm_web_pad_gone() {
+  if (qm::gHost) qm::gHost->padGone();
 }
 
 // Width * 65536 + height of the active screen, or 0.

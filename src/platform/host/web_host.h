@@ -36,6 +36,13 @@ class WebHost final : public Host {
   // The page's fixed seed (the address's "seed" parameter), or -1.
   static long long PageSeed();
 
+  // The page's game pad (web/host.js reads it with the Gamepad API): a button in PadButton's
+  // order went down or up, the left stick moved, the pad went away. They give keys as the SDL
+  // host's pad does (platform/host/pad_input.h).
+  void padButton(int button, bool down);
+  void padStick(int x, int y);
+  void padGone();
+
   // For the page's scripts: the screen the running program shows (nullptr between programs).
   const Screen* screen() const;
 
