@@ -93,8 +93,10 @@ void TraceTime(const char* what) {
 struct SdlHost::Impl {
   SdlOptions options;
   SDL_Window* window = nullptr;
-  // The screen as last scaled (0xAARRGGBB), the window's picture, and the scaler between them.
-  std::vector<std::uint32_t> argb, shownArgb;
+  // The screen as last shown (colour indices, and 0xAARRGGBB), the window's picture when it is
+  // not drawn straight into the window's surface, and the scaler between them.
+  std::vector<std::uint8_t> shownPixels;
+  std::vector<std::uint32_t> argb;
   int shownWidth = 0, shownHeight = 0;
   std::vector<std::uint32_t> frame;
   int frameWidth = 0, frameHeight = 0;
@@ -509,26 +511,34 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     return;
   }
   const int w = screen.width(), h = screen.height();
-  argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  RenderArgb(screen, argb.data());
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
   bool whole = mustPresent || surface->w != frameWidth || surface->h != frameHeight ||
                w != shownWidth || h != shownHeight;
+  // The picture is scaled straight into the window's surface when it holds 32-bit pixels with
+  // red, green and blue where ARGB8888 has them (X11's does); otherwise into `frame`, which
+  // SDL_ConvertPixels copies into the surface.
+  const Uint32 format = surface->format->format;
+  const bool direct = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+                      surface->pitch % 4 == 0;
   if (surface->w != frameWidth || surface->h != frameHeight) {
     frameWidth = surface->w;
     frameHeight = surface->h;
-    frame.assign(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight),
-                 0xFF000000u);
   }
+  if (!direct)
+    frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
   const ViewRect view = LetterboxRect(frameWidth, frameHeight);
   if (!(scaler.view() == view)) whole = true;
   scaler.configure(w, h, view, options.scale);
-  // Only the part of the screen that changed is scaled again.
+  // Only the part of the screen that changed is turned into colours and scaled again.
   ViewRect changed{0, 0, w, h};
-  if (!whole) {
+  argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (whole) {
+    RenderArgb(screen, argb.data());
+  } else {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y) * w;
-      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y) * w;
+      const std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * w;
+      const std::uint8_t* b = shownPixels.data() + static_cast<std::size_t>(y) * w;
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -539,30 +549,40 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
       right = std::max(right, x1);
     }
     changed = bottom < 0 ? ViewRect{} : ViewRect{left, top, right - left + 1, bottom - top + 1};
-  } else {
-    std::fill(frame.begin(), frame.end(), 0xFF000000u);
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * w + changed.x;
+      for (std::size_t i = at; i < at + static_cast<std::size_t>(changed.w); ++i)
+        argb[i] = 0xFF000000u | kVgaPalette[pixels[i] & 15];
+    }
   }
   ViewRect drawn{0, 0, frameWidth, frameHeight};
-  if (changed.w > 0) {
-    const ViewRect scaled = scaler.render(argb.data(), changed, frame.data(), frameWidth);
-    if (!whole) drawn = scaled;
-  } else if (!whole) {
-    drawn = {};
+  if (!whole) drawn = {};
+  if (whole || changed.w > 0) {
+    SDL_LockSurface(surface);
+    std::uint32_t* out = direct ? static_cast<std::uint32_t*>(surface->pixels) : frame.data();
+    const int outWidth = direct ? surface->pitch / 4 : frameWidth;
+    if (whole)
+      for (int y = 0; y < frameHeight; ++y)
+        std::fill_n(out + static_cast<std::size_t>(y) * outWidth, frameWidth, 0xFF000000u);
+    if (changed.w > 0) {
+      const ViewRect scaled = scaler.render(argb.data(), changed, out, outWidth);
+      if (!whole) drawn = scaled;
+    }
+    if (!direct && drawn.w > 0 && drawn.h > 0)
+      SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
+                        frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                        frameWidth * 4, format,
+                        static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<std::size_t>(drawn.y) * surface->pitch +
+                            static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                        surface->pitch);
+    SDL_UnlockSurface(surface);
   }
   if (drawn.w > 0 && drawn.h > 0) {
-    SDL_LockSurface(surface);
-    SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
-                      frameWidth * 4, surface->format->format,
-                      static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(drawn.y) * surface->pitch +
-                          static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
-                      surface->pitch);
-    SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   }
-  argb.swap(shownArgb);
+  shownPixels.assign(pixels.begin(), pixels.end());
   shownWidth = w;
   shownHeight = h;
   lastPresentTicks = now;
