@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds with g++ and clang++ (warnings are
-# errors) and runs every test. The exit status is the verdict.
+# Installs what is missing, checks the formatting, builds with g++ and with clang++ and the
+# sanitizers (warnings are errors) and runs every test. The exit status is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
 top="$(pwd)"
@@ -14,20 +14,17 @@ clang-format --dry-run --Werror "${sources[@]}"
 # The tests that run against real time (the SDL host's audio device, windows under Xvfb) can miss
 # a deadline on a loaded machine; a failing test is run again, up to three times in all, so that
 # only a fault that repeats fails the run.
-for compiler in g++ clang++; do
-  dir=build-test-gcc  # ./run.sh alone builds in build/
-  [ "$compiler" = clang++ ] && dir=build-test-clang
-  echo "== build with $compiler in $dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DQM_WERROR=ON >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  echo "== tests ($compiler)"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
-done
+echo "== build with g++ in build-test-gcc"  # ./run.sh alone builds in build/
+cmake -S . -B build-test-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  -DQM_WERROR=ON >/dev/null
+cmake --build build-test-gcc -j"$jobs"
+echo "== tests (g++)"
+(cd build-test-gcc && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
 
-# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and the
-# instrumentation of libFuzzer: any finding fails the run. Then every fuzz target for a few
-# seconds (scripts/fuzz.sh; README, "Fuzzing", for a longer run).
+# The tests once more, built with clang++ (warnings are errors; this is the one clang build),
+# AddressSanitizer, UndefinedBehaviorSanitizer and the instrumentation of libFuzzer: any finding
+# fails the run. Then every fuzz target for a few seconds (scripts/fuzz.sh; README, "Fuzzing",
+# for a longer run).
 scripts/need-clang-runtime.sh
 echo "== build with sanitizers (clang++, address and undefined) in build-test-asan"
 cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -44,4 +41,5 @@ QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 echo "== browser"
-QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh
+# The web build takes the glyph tables and DATA/ of the g++ build, and the test its programs.
+QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh

@@ -144,8 +144,9 @@ TEST_F(SdlHostTest, WithoutASoundDeviceKeepsTheSameTimeByTheClock) {
   EXPECT_EQ(host.audioClock(), 2400u);
 }
 
-// Whatever sound the machine has (a sound server, a card, nothing), opening it prints at most
-// the host's own one line: the sound libraries' own error printing stays quiet.
+// Whatever sound the machine has (a sound server, a card, nothing), opening it (after the first
+// frame) prints at most the host's own one line: the sound libraries' own error printing stays
+// quiet.
 TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
   ::unsetenv("SDL_AUDIODRIVER");
   const fs::path errors = audioFile_.string() + ".err";
@@ -154,7 +155,11 @@ TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
   FILE* sink = std::fopen(errors.c_str(), "w");
   ASSERT_NE(sink, nullptr);
   ::dup2(::fileno(sink), 2);
-  { SdlHost host({}); }
+  {
+    SdlHost host({});
+    KeySink frame;
+    host.poll(frame);
+  }
   std::fflush(stderr);
   ::dup2(saved, 2);
   ::close(saved);

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -26,6 +27,10 @@ namespace qm {
 namespace {
 
 constexpr int kDeviceBufferSamples = 512;
+// The environment variable in which a program leaves what its sound probe found: the driver that
+// opened, or kNoSoundDevice and why none did.
+constexpr const char* kProbedSound = "QM_SOUND_PROBED";
+constexpr std::string_view kNoSoundDevice = "none: ";
 // Audio still queued when a wait returns: about two device buffers, so that the next sound is
 // queued before the device runs dry.
 constexpr std::uint64_t kSafetyMarginSamples = 1200;
@@ -142,7 +147,14 @@ struct SdlHost::Impl {
   void openPads();
   void padEvent(const SDL_Event& e, HostSink& sink, bool& delivered);
   void deliverPadRepeats(HostSink& sink, bool& delivered);
+  // The sound opens after the first frame is shown (or when the program first plays or waits
+  // for a sound, if that comes first), so that the window shows its picture without waiting
+  // for the sound device.
+  bool audioTried = false;
   void openAudio();
+  void openAudioOnce() {
+    if (!audioTried) openAudio();
+  }
   bool openAudioDevice();
   void shutDown();
 
@@ -248,15 +260,23 @@ bool SdlHost::Impl::openAudioDevice() {
 }
 
 void SdlHost::Impl::openAudio() {
+  audioTried = true;
   QuietenAlsa();
   // The sound servers first, then the sound card, then SDL's other drivers in its order, unless
   // SDL_AUDIODRIVER names one. sndio (whose library prints its own errors), the file writer and
-  // the silent driver run only when named.
+  // the silent driver run only when named. What the probe found is left in the environment
+  // (kProbedSound), so that the program this one hands off to does not probe again: with no
+  // sound device a probe takes a tenth of a second.
   bool opened = false;
+  const char* probed = SDL_getenv(kProbedSound);
+  const std::string known = probed ? probed : "";
   if (SDL_getenv("SDL_AUDIODRIVER")) {
     opened = openAudioDevice();
+  } else if (known.starts_with(kNoSoundDevice)) {
+    SDL_SetError("%s", known.substr(std::string_view(kNoSoundDevice).size()).c_str());
   } else {
     std::vector<std::string> drivers = {"pipewire", "pulseaudio", "alsa"};
+    if (!known.empty()) drivers.insert(drivers.begin(), known);
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
       const std::string name = SDL_GetAudioDriver(i);
       if (name != "disk" && name != "dummy" && name != "sndio" &&
@@ -266,9 +286,13 @@ void SdlHost::Impl::openAudio() {
     std::string why;
     for (const std::string& name : drivers) {
       SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
-      if ((opened = openAudioDevice())) break;
+      if ((opened = openAudioDevice())) {
+        ::setenv(kProbedSound, name.c_str(), 1);
+        break;
+      }
       if (why.empty() || name == "alsa") why = name + ": " + SdlError();
     }
+    if (!opened) ::setenv(kProbedSound, (std::string(kNoSoundDevice) + why).c_str(), 1);
     SDL_SetError("%s", why.c_str());
   }
   if (opened) return;
@@ -588,9 +612,12 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   lastPresentTicks = now;
   shownGeneration = screen.generation();
   shownMode = screen.mode();
-  if (!presentedOnce) TraceTime("first-present");
-  presentedOnce = true;
   mustPresent = false;
+  if (!presentedOnce) {
+    presentedOnce = true;
+    TraceTime("first-present");
+    openAudioOnce();
+  }
 }
 
 int SdlHost::Impl::restMs(const Screen& screen) {
@@ -634,9 +661,10 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
 
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  TraceTime("host");
   impl_->openWindow();
+  TraceTime("window");
   if (options.pads) impl_->openPads();
-  impl_->openAudio();
 }
 
 SdlHost::~SdlHost() {
@@ -665,6 +693,7 @@ std::uint64_t SdlHost::audioClock() const {
 
 void SdlHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                          std::size_t count) {
+  impl_->openAudioOnce();
   if (startSample > impl_->written)  // the queue ran dry: silence keeps the positions
     impl_->queue(nullptr, static_cast<std::size_t>(startSample - impl_->written));
   const std::uint64_t overlap = impl_->written > startSample ? impl_->written - startSample : 0;
@@ -675,6 +704,7 @@ void SdlHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
 }
 
 void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
+  impl_->openAudioOnce();
   // A wait past the last sound (a rest that was not written) still takes its time.
   if (endSample > impl_->written)
     impl_->queue(nullptr, static_cast<std::size_t>(endSample - impl_->written));
