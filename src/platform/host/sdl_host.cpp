@@ -26,13 +26,14 @@
 namespace qm {
 namespace {
 
-constexpr int kDeviceBufferSamples = 512;
+// The device's buffer: its thread wakes once a buffer (about 47 times a second).
+constexpr int kDeviceBufferSamples = 1024;
 // The environment variable in which a program leaves what its sound probe found: the driver that
 // opened, or kNoSoundDevice and why none did.
 constexpr const char* kProbedSound = "QM_SOUND_PROBED";
 constexpr std::string_view kNoSoundDevice = "none: ";
-// Audio still queued when a wait returns: about two device buffers, so that the next sound is
-// queued before the device runs dry.
+// Audio still queued when a wait returns: at least 25 ms and two device buffers (43 ms with the
+// buffer asked for), so that the next sound is queued before the device runs dry.
 constexpr std::uint64_t kSafetyMarginSamples = 1200;
 // With a pad open, SDL's own wait for an event would look at the pad every millisecond; the host
 // rests in slices instead and looks between them: short ones (under a frame) while the pad is in
@@ -118,6 +119,11 @@ struct SdlHost::Impl {
   // Audio: a device, or (when none opens) a virtual one that plays 48000 samples a second.
   SDL_AudioDeviceID device = 0;
   std::uint64_t margin = kSafetyMarginSamples;
+  std::uint64_t pullTicks = 0;  // performance-counter ticks of one device buffer
+  // The clock as last read, and when it was first read so: a device takes its samples a buffer
+  // at a time, so the clock moves on only at its next pull, about a buffer after that.
+  mutable std::uint64_t lastClock = 0;
+  mutable std::uint64_t lastClockTicks = 0;
   std::uint64_t written = 0;  // samples queued since the start
   mutable std::uint64_t virtualPlayed = 0;
   mutable std::uint64_t virtualTicks = 0;
@@ -159,6 +165,9 @@ struct SdlHost::Impl {
   void shutDown();
 
   std::uint64_t audioClock() const;
+  // Milliseconds until the clock (now `played`) reaches `target`: with a device, not before its
+  // next pull, so that a wait does not wake again and again before the clock can move.
+  std::uint64_t msUntilPlayed(std::uint64_t played, std::uint64_t target) const;
   void queue(const std::int16_t* samples, std::size_t count);
 
   // Handles one event; delivered becomes true when a key went to the machine.
@@ -255,6 +264,7 @@ bool SdlHost::Impl::openAudioDevice() {
     return false;
   }
   margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
+  pullTicks = SDL_GetPerformanceFrequency() * have.samples / static_cast<std::uint64_t>(have.freq);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -326,7 +336,12 @@ void SdlHost::Impl::shutDown() {
 std::uint64_t SdlHost::Impl::audioClock() const {
   if (device != 0) {
     const std::uint64_t queued = SDL_GetQueuedAudioSize(device) / sizeof(std::int16_t);
-    return written - std::min(queued, written);
+    const std::uint64_t played = written - std::min(queued, written);
+    if (played != lastClock) {
+      lastClock = played;
+      lastClockTicks = SDL_GetPerformanceCounter();
+    }
+    return played;
   }
   // The virtual device plays on while it has samples, exactly 48000 a second.
   const std::uint64_t ticks = SDL_GetPerformanceCounter();
@@ -337,6 +352,19 @@ std::uint64_t SdlHost::Impl::audioClock() const {
   virtualRemainder = units % frequency;
   virtualPlayed = std::min(written, virtualPlayed + units / frequency);
   return virtualPlayed;
+}
+
+std::uint64_t SdlHost::Impl::msUntilPlayed(std::uint64_t played, std::uint64_t target) const {
+  if (target <= played) return 0;
+  std::uint64_t ms = ((target - played) * 1000 + kSampleRateHz - 1) / kSampleRateHz;
+  if (device != 0 && played == lastClock && pullTicks > 0) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t pull = lastClockTicks + pullTicks;
+    if (pull > now)
+      ms = std::max<std::uint64_t>(ms, ((pull - now) * 1000 + SDL_GetPerformanceFrequency() - 1) /
+                                           SDL_GetPerformanceFrequency());
+  }
+  return ms;
 }
 
 void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
@@ -633,9 +661,8 @@ int SdlHost::Impl::restMs(const Screen& screen) {
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
-    const std::uint64_t queued = written - played;
-    const std::uint64_t spare = queued > margin ? queued - margin : 0;
-    ms = std::min<std::uint64_t>(ms, spare * 1000 / kSampleRateHz);
+    const std::uint64_t due = written > margin ? written - margin : 0;
+    ms = std::min<std::uint64_t>(ms, msUntilPlayed(played, due));
   }
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
     ms = std::min(ms, static_cast<int>(*repeat + 0.999));
@@ -715,9 +742,8 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     const std::uint64_t played = impl_->audioClock();
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
-    const std::uint64_t toGo = endSample - played - impl_->margin;
     const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
-                                           (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz);
+                                           impl_->msUntilPlayed(played, endSample - impl_->margin));
     impl_->rest(sink, std::max(ms, 1));
   }
 }
