@@ -543,6 +543,51 @@ async function checkPad(browser, url) {
   }
 }
 
+// A hidden tab with the browser's throttling on, as a player's browser has it (puppeteer's own
+// switches turn it off): the browser then runs the page's timers about once a second. The menu's
+// melody plays on whole while the tab is hidden for 15 s: no write comes after its place, and
+// the stream goes on.
+async function checkHiddenTab(url) {
+  const profile = mkdtempSync(join(tmpdir(), 'qm-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args: launchArgs(profile),
+    defaultViewport: {width: 1024, height: 768},
+    ignoreDefaultArgs: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      '--disable-backgrounding-occluded-windows'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ready &&
+        window.quillmarch.grid().includes('1 = English'), {timeout: 30000, polling: 10});
+    await page.keyboard.press('1');
+    await sleep(500);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.quillmarch.grid().includes('PRESS ENTER'),
+                               {timeout: 60000});
+    await sleep(500);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.quillmarch.grid().includes('FILE 1'), {timeout: 10000});
+    await sleep(2000);
+    const before = await page.evaluate(() => window.quillmarch.audioState());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    await sleep(15000);
+    await page.bringToFront();
+    await sleep(1000);
+    const after = await page.evaluate(() => window.quillmarch.audioState());
+    check(hidden === 'hidden' && before.mode === 'web' && after.late === before.late &&
+          after.written - before.written >= 15 * kSampleRate,
+          `a tab hidden for 15 s (${hidden}) plays the melody on without a gap: ` +
+          `${after.late - before.late} late writes, ` +
+          `${((after.written - before.written) / kSampleRate).toFixed(1)} s written`);
+  } finally {
+    await browser.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 async function main() {
   const headlessEnds = runHeadless();
   const server = await serve(site, 0);
@@ -583,6 +628,7 @@ async function main() {
     await checkFullScreen(page);
     await checkSaveFileButtons(browser, page);
     await checkPad(browser, url);
+    await checkHiddenTab(url);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
 
     // The programs ended the same way on both hosts.

@@ -634,7 +634,14 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
   }
-  shownPixels.assign(pixels.begin(), pixels.end());
+  if (whole) {
+    shownPixels.assign(pixels.begin(), pixels.end());
+  } else {  // only the rows that changed differ
+    const auto from = static_cast<std::size_t>(changed.y) * static_cast<std::size_t>(w);
+    const auto count = static_cast<std::size_t>(changed.h) * static_cast<std::size_t>(w);
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), count,
+                shownPixels.begin() + static_cast<std::ptrdiff_t>(from));
+  }
   shownWidth = w;
   shownHeight = h;
   lastPresentTicks = now;
