@@ -74,6 +74,8 @@ mergeInto(LibraryManager.library, {
       var pads = Array.prototype.filter.call(navigator.getGamepads() || [], function(p) {
         return p && p.connected;
       });
+      var help = document.getElementById('pad-help');
+      if (help) help.hidden = !pads.length;  // the buttons' meanings, while a pad is there
       if (!pads.length) {
         if (QM.padHeld) Module['_qm_web_pad_gone']();
         QM.padHeld = null;

@@ -517,6 +517,8 @@ async function checkPad(browser, url) {
       await page.evaluate((b) => window.pressPad(b), button);
       await sleep(pause);
     };
+    check(await page.evaluate(() => !document.getElementById('pad-help').hidden),
+          'with a pad connected the page shows what its buttons do');
     await press(4);  // LB: "1", English
     let inMap = false;
     for (let i = 0; i < 150 && !inMap; i++) {
