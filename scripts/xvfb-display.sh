@@ -4,7 +4,9 @@
 #   press KEY              sends one key to the window named "Quillmarch"
 #   stop_xvfb              stops the Xvfb this script started
 # QM_DISPLAYS=FIRST-LAST (100-899 by default) is the range of display numbers tried, lowest first;
-# a number is taken when its socket or its lock file exists.
+# a number is taken when its socket or its lock file exists. The display does not reset when its
+# last client leaves (-noreset), as a desktop's does not: else every hand-off between the
+# programs, with no other client, would wait for the whole server to start again.
 
 display_free() {
   [ ! -e "/tmp/.X11-unix/X$1" ] && [ ! -e "/tmp/.X$1-lock" ]
@@ -16,7 +18,7 @@ start_xvfb() {
   xvfb_pid=
   for ((n = first; n <= last; n++)); do
     display_free "$n" || continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     # Up when its socket is there; a display taken at the same moment makes it exit.
     local i

@@ -17,6 +17,7 @@ import {join, resolve} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../serve.mjs';
+import {chromiumPath, launchArgs, option} from './chromium.mjs';
 
 const kSeed = 1;
 const kSampleRate = 48000;
@@ -189,16 +190,10 @@ function parseSteps(keys) {
 }
 
 // --- Arguments, and the places of the run ---
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const site = resolve(option('--site', 'build-web'));
 const gameDir = resolve(option('--game', 'build/game'));
 const out = resolve(option('--out', 'build-web-obj/browser-test'));
-const chromium = option('--chromium', '') ||
-  spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'})
-      .stdout.trim();
+const chromium = chromiumPath();
 if (!chromium) {
   console.log('browser test skipped: no Chromium on PATH');
   process.exit(0);
@@ -390,13 +385,6 @@ until "ARCHIVO 2 :   0 %" 10
     Array.from(window.Module.FS.readFile('/game/KELD.SWP'))));
   check(handOff.equals(readFileSync(join(out, 'headless', 'KELD.SWP'))),
         'KELD.SWP survives the reloads, as the headless host wrote it');
-}
-
-function launchArgs(profile) {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
 }
 
 // Compares two PNG images (data URLs) in the page, pixel for pixel.

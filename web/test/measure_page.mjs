@@ -6,32 +6,21 @@
 //   node measure_page.mjs --site DIR [--runs N] [--idle SECONDS] [--serve MODULE] [--chromium PATH]
 //
 // --serve names the server module (web/serve.mjs by default), to measure another one's answers.
-import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+import {chromiumPath, launchArgs, option} from './chromium.mjs';
+
 const site = resolve(option('--site', 'build-web'));
 const runs = Number(option('--runs', '5'));
 const idleSeconds = Number(option('--idle', '10'));
 const serveModule = resolve(option('--serve', new URL('../serve.mjs', import.meta.url).pathname));
-const chromium = option('--chromium', '') ||
-  spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'})
-      .stdout.trim();
+const chromium = chromiumPath();
 const {serve} = await import(pathToFileURL(serveModule).href);
 
-function launchArgs(profile) {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
 
 // Opens the page in a new tab; the bytes it transferred and its first frame's time.
 async function load(browser, url) {
