@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +164,7 @@ struct SdlHost::Impl {
     if (!audioTried) openAudio();
   }
   bool openAudioDevice();
+  void drainAudio();
   void shutDown();
 
   std::uint64_t audioClock() const;
@@ -311,13 +314,17 @@ void SdlHost::Impl::openAudio() {
   virtualTicks = SDL_GetPerformanceCounter();
 }
 
+void SdlHost::Impl::drainAudio() {
+  // The last sound finishes (at most half a second), unless the player closed the window.
+  if (device == 0) return;
+  const std::uint64_t until = SDL_GetTicks64() + 500;
+  while (!windowClosed && SDL_GetQueuedAudioSize(device) > 0 && SDL_GetTicks64() < until)
+    SDL_Delay(1);
+}
+
 void SdlHost::Impl::shutDown() {
   if (device != 0) {
-    // Let the last sound finish (at most half a second) before the device closes, unless the
-    // player closed the window.
-    const std::uint64_t until = SDL_GetTicks64() + 500;
-    while (!windowClosed && SDL_GetQueuedAudioSize(device) > 0 && SDL_GetTicks64() < until)
-      SDL_Delay(1);
+    drainAudio();
     SDL_CloseAudioDevice(device);
     device = 0;
   }
@@ -613,9 +620,17 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     SDL_LockSurface(surface);
     std::uint32_t* out = direct ? static_cast<std::uint32_t*>(surface->pixels) : frame.data();
     const int outWidth = direct ? surface->pitch / 4 : frameWidth;
-    if (whole)
-      for (int y = 0; y < frameHeight; ++y)
-        std::fill_n(out + static_cast<std::size_t>(y) * outWidth, frameWidth, 0xFF000000u);
+    if (whole) {  // the bars around the view black; the view itself is all drawn below
+      for (int y = 0; y < frameHeight; ++y) {
+        std::uint32_t* row = out + static_cast<std::size_t>(y) * outWidth;
+        if (y < view.y || y >= view.y + view.h) {
+          std::fill_n(row, frameWidth, 0xFF000000u);
+        } else {
+          std::fill_n(row, view.x, 0xFF000000u);
+          std::fill_n(row + view.x + view.w, frameWidth - view.x - view.w, 0xFF000000u);
+        }
+      }
+    }
     if (changed.w > 0) {
       const ViewRect scaled = scaler.render(argb.data(), changed, out, outWidth);
       if (!whole) drawn = scaled;
@@ -757,7 +772,18 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
 
 void SdlHost::startModule(const std::string& path) {
   TraceTime("hand-off");
-  impl_->shutDown();
+  // The last sound plays out; the sound device, the window and SDL stay open, for the exec ends
+  // them with this program (every descriptor is closed on exec), and closing them first would
+  // only lengthen the black between the two programs. If the exec fails, the host is shut down
+  // as usual when the caller has reported it.
+  impl_->drainAudio();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    int fd = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec == std::errc{} && fd > 2)
+      ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+  }
   const std::string file = "./" + path;
   std::vector<char> name(path.begin(), path.end());
   name.push_back('\0');
