@@ -11,15 +11,20 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tools tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# The tests that run against real time (the SDL host's audio device, windows under Xvfb) can miss
-# a deadline on a loaded machine; a failing test is run again, up to three times in all, so that
-# only a fault that repeats fails the run.
+# Runs the tests of a build folder (with the environment given). The tests labelled real-time
+# (the SDL host's audio device, windows under Xvfb, runs killed at chosen moments) can miss a
+# deadline on a loaded machine: a failing one of them is run again, up to three times in all, so
+# that only a fault that repeats fails the run. Every other test runs once.
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time &&
+    ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
+}
 echo "== build with g++ in build-test-gcc"  # ./run.sh alone builds in build/
 cmake -S . -B build-test-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DQM_WERROR=ON >/dev/null
 cmake --build build-test-gcc -j"$jobs"
 echo "== tests (g++)"
-(cd build-test-gcc && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+run_tests build-test-gcc
 
 # The tests once more, built with clang++ (warnings are errors; this is the one clang build),
 # AddressSanitizer, UndefinedBehaviorSanitizer and the instrumentation of libFuzzer: any finding
@@ -31,15 +36,14 @@ cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   -DQM_WERROR=ON -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
 cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
-(cd build-test-asan &&
-  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+  run_tests build-test-asan
 echo "== fuzzing"
 QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 echo "== browser"
 # The web build takes the glyph tables and DATA/ of the g++ build, and the test its programs.
-QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh
+QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh

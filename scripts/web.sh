@@ -3,6 +3,7 @@
 # quillmarch.data (the packaged DATA/ folder). Any static web server can serve that folder.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (QM_WEB_PORT)
+# QM_WERROR=ON makes warnings errors, as the option of the same name does in the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=0
@@ -10,7 +11,7 @@ for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
     -h | --help)
-      sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
@@ -38,7 +39,7 @@ else
 fi
 cmake --build "$native" -j"$jobs" --target qm_machine game_data
 
-emcmake cmake -S web -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release -DQM_WERROR="${QM_WERROR:-OFF}" \
   -DQM_FONT_CPP="$PWD/$native/generated/font_tables.cpp" -DQM_DATA_DIR="$PWD/$native/game/DATA" \
   >/dev/null
 cmake --build build-web-obj/wasm -j"$jobs"

@@ -1,6 +1,9 @@
 // The layers of the source tree and what each may include (docs/design.md draws the map): the
 // launcher over the subsystems, the subsystems over the game core, the core over the machine,
-// the machine over the host interface; the hosts beside the machine, reached from main.cpp alone.
+// the machine over the host interface; the hosts beside the machine, reached from the programs
+// (app/) alone. The build refuses an include against the map (each library sees only the
+// headers of what it links); this test states the map, and keeps SDL and Emscripten's headers
+// to their hosts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 // Each folder of src/ and the folders its files may include besides its own.
 const std::map<std::string, std::set<std::string>>& Layers() {
   static const std::map<std::string, std::set<std::string>> layers = {
-      {".", {"launcher", "module", "game", "platform", "platform/host"}},  // the mains
+      {"app", {"launcher", "module", "game", "platform", "platform/host"}},  // the programs
       {"module", {"viewers", "saves", "sound", "game", "platform"}},
       {"launcher", {"menus", "saves", "sound", "viewers", "game", "platform"}},
       {"menus", {"saves", "sound", "game", "platform"}},
@@ -28,7 +31,8 @@ const std::map<std::string, std::set<std::string>>& Layers() {
       {"sound", {"game", "platform"}},
       {"game", {"platform"}},
       {"platform", {}},
-      {"platform/host", {"platform"}},
+      {"platform/capture", {"platform"}},
+      {"platform/host", {"platform", "platform/capture"}},
   };
   return layers;
 }

@@ -47,7 +47,6 @@ class PadPlayer final : public Host {
     act(sink);
     host_.waitAudio(sink, endSample);
   }
-  void startModule(const std::string& path) override { host_.startModule(path); }
 
  private:
   void act(HostSink& sink) {

@@ -9,6 +9,12 @@
 #include <utility>
 #include <vector>
 
+// The index of (column, row) in a picture of `stride` pixels a row (all of them at least 0).
+std::size_t At(int row, int stride, int column) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) +
+         static_cast<std::size_t>(column);
+}
+
 int main(int argc, char** argv) {
   if (argc != 8) {
     std::fprintf(stderr, "usage: qm_icon SHOT.png X Y SIZE CANVAS FACTOR OUT.png\n");
@@ -35,9 +41,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The background: black pixels that the square's edge reaches through black.
-  std::vector<char> clear(static_cast<std::size_t>(size) * size, 0);
+  std::vector<char> clear(At(size, size, 0), 0);
   auto black = [&](int x, int y) {
-    const png_byte* px = &shot[(static_cast<std::size_t>(top + y) * w + left + x) * 4];
+    const png_byte* px = &shot[At(top + y, w, left + x) * 4];
     return px[0] == 0 && px[1] == 0 && px[2] == 0;
   };
   std::vector<std::pair<int, int>> todo;
@@ -48,21 +54,20 @@ int main(int argc, char** argv) {
     const auto [x, y] = todo.back();
     todo.pop_back();
     if (x < 0 || y < 0 || x >= size || y >= size) continue;
-    char& c = clear[static_cast<std::size_t>(y) * size + x];
+    char& c = clear[At(y, size, x)];
     if (c || !black(x, y)) continue;
     c = 1;
     todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
   }
   const int side = canvas * factor, border = (canvas - size) / 2;
-  std::vector<png_byte> icon(static_cast<std::size_t>(side) * side * 4, 0);  // transparent
+  std::vector<png_byte> icon(At(side, side, 0) * 4, 0);  // transparent
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const int sx = x / factor - border, sy = y / factor - border;
       if (sx < 0 || sy < 0 || sx >= size || sy >= size) continue;
-      if (clear[static_cast<std::size_t>(sy) * size + sx]) continue;
-      for (int c = 0; c < 4; ++c)
-        icon[(static_cast<std::size_t>(y) * side + x) * 4 + c] =
-            shot[(static_cast<std::size_t>(top + sy) * w + left + sx) * 4 + c];
+      if (clear[At(sy, size, sx)]) continue;
+      for (std::size_t c = 0; c < 4; ++c)
+        icon[At(y, side, x) * 4 + c] = shot[At(top + sy, w, left + sx) * 4 + c];
     }
   png_image out{};
   out.version = PNG_IMAGE_VERSION;

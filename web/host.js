@@ -493,9 +493,12 @@ mergeInto(LibraryManager.library, {
     QM.extend(end);
   },
 
-  qm_js_page_seed: function() {
+  // The address's "seed" parameter, written into text (size bytes); its length, or -1.
+  qm_js_page_seed: function(text, size) {
     var seed = new URLSearchParams(location.search).get('seed');
-    return seed !== null && /^[0-9]+$/.test(seed) ? Number(seed) : -1;
+    if (seed === null) return -1;
+    stringToUTF8(seed, text, size);
+    return lengthBytesUTF8(seed);
   },
 
   // A turn for the browser: with ms 0 as soon as it has handled its events (a message to

@@ -39,7 +39,6 @@ class Timed final : public qm::Host {
     check();
     host_.waitAudio(sink, end);
   }
-  void startModule(const std::string& path) override { host_.startModule(path); }
   double share = -1;
 
  private:

@@ -48,6 +48,13 @@ RunResult RunOperation(Program& p, const std::function<void(Program&)>& operatio
   }
 }
 
+RunResult RunProgramOn(Host& host, const RunOptions& options,
+                       const std::function<void(Program&)>& mainLine) {
+  Program p(host, options.gameDir, options.seed);
+  p.moduleCheck = options.moduleCheck;
+  return RunOperation(p, mainLine);
+}
+
 std::string DescribeEnd(const RunResult& r) {
   if (r.platformError) return "error " + Utf8FromCp437(r.detail);
   switch (r.kind) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/chain.h"
 #include "platform/error.h"
 #include "platform/host.h"
 
@@ -18,6 +19,7 @@ struct Program;
 struct RunOptions {
   std::filesystem::path gameDir = ".";
   std::optional<std::uint32_t> seed;  // fixed seed (headless); otherwise the time of day
+  ModuleCheck moduleCheck;            // what the host asks of a module before a hand-off
 };
 
 struct RunResult {
@@ -31,6 +33,10 @@ struct RunResult {
 // (status 1), every other end is described. A program's main line runs through here, and so do
 // tests and tools that drive a part of the game directly.
 RunResult RunOperation(Program& p, const std::function<void(Program&)>& operation);
+
+// Runs a program's main line on a host with the options: a fresh Program, then RunOperation.
+RunResult RunProgramOn(Host& host, const RunOptions& options,
+                       const std::function<void(Program&)>& mainLine);
 
 // The line the headless host prints for an end: "end", "error <message>", "chain <module>",
 // "stopped <why>", "failed <why>".

@@ -7,6 +7,9 @@
 
 namespace qm {
 
+// The unlock file: the front end reads it at start, the map module's "U" writes it.
+inline constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
+
 // Known code k (1-5) fills entry k - 1 of unlockCodes: 0 sound test, 1 script viewer,
 // 2 tileset viewer, 3 graphic viewer (and the script viewer's locked passage), 4 bestiary.
 inline constexpr std::array<std::string_view, 5> kUnlockCodeValues = {

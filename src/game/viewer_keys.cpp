@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/cursor_mark.h"
+#include "game/write_at.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 
 namespace qm {
@@ -36,6 +38,21 @@ void NumberRowLoop(Program& p, int& selectedRow, int& number, int count, int num
     if (key == NumberRowKey::kLeftOrRight) writeNumber();
     if (key == NumberRowKey::kEnterOnNumber) act();
   }
+}
+
+void DrawNumberRowScreen(Program& p, const NumberRowScreen& screen, int selectedRow,
+                         int markColumn) {
+  WriteLineAt(p, screen.titleRow, 5, 14, Say(p, screen.englishTitle, screen.spanishTitle));
+  WriteLineAt(p, screen.numberRow, 5, 15, Say(p, screen.englishLabel, screen.spanishLabel));
+  WriteLineAt(p, screen.numberRow + 1, 5, 15, Say(p, "RETURN", "REGRESAR"));
+  WriteCursorMark(p, selectedRow, markColumn);
+}
+
+void WriteNumberField(Program& p, int row, int column, int number) {
+  SetColor(p, 14);
+  Locate(p, row, column);
+  PrintNumber(p, number);
+  PrintLine(p, "   ");
 }
 
 }  // namespace qm

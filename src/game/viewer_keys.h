@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "game/program.h"
 
@@ -36,5 +37,21 @@ NumberRowKey ReadNumberRowKey(Program& p, int& selectedRow, int& number, int cou
 void NumberRowLoop(Program& p, int& selectedRow, int& number, int count, int numberRow,
                    int markColumn, const std::function<void()>& writeNumber,
                    const std::function<void()>& act);
+
+// The screen of such a viewer: its title (yellow) on titleRow, the number row's label (white) on
+// numberRow and RETURN below it, all from column 5, and the cursor mark on selectedRow in
+// markColumn. The texts are UTF-8, each language's own.
+struct NumberRowScreen {
+  int titleRow;
+  int numberRow;
+  std::string_view englishTitle, spanishTitle;
+  std::string_view englishLabel, spanishLabel;
+};
+void DrawNumberRowScreen(Program& p, const NumberRowScreen& screen, int selectedRow,
+                         int markColumn);
+
+// The number field at (row, column) in yellow: the number (its sign blank first), then three
+// blanks that wipe the digits of a longer number shown before.
+void WriteNumberField(Program& p, int row, int column, int number);
 
 }  // namespace qm

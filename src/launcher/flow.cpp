@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/helpers.h"
-#include "launcher/hand_off.h"
 #include "launcher/new_game.h"
 #include "menus/main_menu.h"
 #include "menus/title.h"
 #include "platform/files.h"
+#include "saves/hand_off.h"
 #include "saves/load.h"
 #include "saves/save_file.h"
 #include "sound/sound_test.h"

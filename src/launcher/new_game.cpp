@@ -56,7 +56,8 @@ std::string ShuffledDigits(Program& p, int kind) {
   const int count = kind == 1 ? 4 : 8;
   std::string result;
   for (int drawn = 0; drawn < count; ++drawn) {
-    const auto pick = static_cast<std::size_t>(std::floor(pool.size() * Random(p)));
+    const auto pick =
+        static_cast<std::size_t>(std::floor(static_cast<double>(pool.size()) * Random(p)));
     result.push_back(pool[pick]);
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
   }

@@ -12,8 +12,6 @@
 namespace qm {
 namespace {
 
-constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
-
 // The line without the blanks (the space character only) at either end.
 std::string TrimBlanks(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');

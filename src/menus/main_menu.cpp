@@ -138,7 +138,7 @@ void DrawSlotSummaries(Program& p) {
   for (int row = kFirstMenuRow; row <= kLastFileRow; ++row) {
     Locate(p, row, kCaptionColumn);
     PrintText(p, std::string(kCaptionWidth, ' '));
-    const SlotSummary& summary = p.slotSummary[SlotOfRow(row)];
+    const SlotSummary& summary = p.slotSummary[static_cast<std::size_t>(SlotOfRow(row))];
     SetColor(p, summary.captionColour);
     Locate(p, row, kCaptionColumn);
     PrintText(p, summary.caption);

@@ -52,7 +52,7 @@ void CopySaveFile(Program& p, int row) {
     const int t = key[0] - '0';
     WritePrompt(p, row, kCopySureEnglish, kCopySureSpanish);
     if (Confirmed(p)) {
-      p.slotSummary[t] = p.slotSummary[s];
+      p.slotSummary[static_cast<std::size_t>(t)] = p.slotSummary[static_cast<std::size_t>(s)];
       PlayCue(p, kCueChosen);
       break;
     }
@@ -66,7 +66,7 @@ void DeleteSaveFile(Program& p, int row) {
   const int s = SlotOfRow(row);
   WritePrompt(p, row, kEraseSureEnglish, kEraseSureSpanish);
   if (Confirmed(p)) {
-    p.slotSummary[s] = EmptySlotSummary(p, "E");
+    p.slotSummary[static_cast<std::size_t>(s)] = EmptySlotSummary(p, "E");
     PlayCue(p, kCueErased);
   }
   RewriteSaveFile(p);
@@ -75,7 +75,8 @@ void DeleteSaveFile(Program& p, int row) {
 
 void RewriteSaveFile(Program& p) {
   OpenForOutput(p, kSaveFileName, 1);
-  for (int slot = 1; slot <= kSlotCount; ++slot) WriteLine(p, 1, p.slotSummary[slot].saveLine);
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    WriteLine(p, 1, p.slotSummary[static_cast<std::size_t>(slot)].saveLine);
   Close(p, 1);
 }
 

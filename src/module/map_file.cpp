@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "game/helpers.h"
+#include "game/tileset_file.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "viewers/tileset_viewer.h"
 
 namespace qm {
 namespace {
@@ -70,7 +70,7 @@ class MapReader {
                  words[0] == "sign" || words[0] == "event") {
         spot(words);
       } else {
-        fail("unknown statement \"" + words[0].substr(0, 20) + "\"");
+        fail("unknown statement \"" + Excerpt(words[0]) + "\"");
       }
     }
     Close(p_, kMapFile);
@@ -99,22 +99,13 @@ class MapReader {
 
   // Every record of the tileset: its name line and its block.
   void readTiles() {
-    const std::string file = std::string("DATA\\") + static_cast<char>(64 + map_.tileset) + ".TIL";
+    const std::string file = TilesetFileName(map_.tileset);
     OpenForInput(p_, ".\\" + file, 2);
     long fileLine = 0;
     for (int t = 0; t < TilesetTileCount(map_.tileset); ++t) {
-      map_.tileNames.push_back(ReadLine(p_, 2));
-      ++fileLine;
-      std::vector<std::int16_t> block;
-      for (int w = 0; w < kTileBlockWords; ++w) {
-        const std::string word = ReadLine(p_, 2);
-        ++fileLine;
-        const std::optional<std::int16_t> value = ParseTileWord(word);
-        if (!value)
-          throw PlatformError("Bad tile value in " + file + ", line " + IntToStr(fileLine));
-        block.push_back(*value);
-      }
-      map_.tiles.push_back(std::move(block));
+      TileRecord tile = ReadTileRecord(file, fileLine, [this] { return ReadLine(p_, 2); });
+      map_.tileNames.push_back(std::move(tile.name));
+      map_.tiles.push_back(std::move(tile.block));
     }
     Close(p_, 2);
   }
@@ -131,7 +122,7 @@ class MapReader {
     if (it == names.end())
       it = std::find_if(names.begin(), names.end(),
                         [&](const std::string& n) { return n.rfind(word + "-", 0) == 0; });
-    if (it == names.end()) fail("the tileset has no tile \"" + word.substr(0, 30) + "\"");
+    if (it == names.end()) fail("the tileset has no tile \"" + Excerpt(word) + "\"");
     return static_cast<int>(it - names.begin());
   }
 
@@ -152,7 +143,7 @@ class MapReader {
         l.spot = SpotKind::Exit;
         l.exitTo = words[4][0];
       } else {
-        fail("unknown role \"" + role.substr(0, 20) + "\"");
+        fail("unknown role \"" + Excerpt(role) + "\"");
       }
     }
     legend_[words[1][0]] = l;

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
+#include "saves/hand_off.h"
 #include "saves/hand_off_file.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int kFileNumber = 1;
 constexpr int kStatusRow = 29;
 constexpr int kHelpRow = 30;
-constexpr const char* kUnlockFileName = ".\\DATA\\EXTRAS.DAT";
 
 int SetFlags(const GameState& g) {
   return static_cast<int>(std::count(g.progressFlags.begin(), g.progressFlags.end(), 1));
@@ -169,9 +169,7 @@ class MapWalk {
   // Hands off to the module of another map, as the front end does.
   [[noreturn]] void travel(char code) {
     p_.game.mapCode = std::string(1, code);
-    PlayMacro(p_, "mft120mn");
-    WriteHandOffFile(p_);
-    ChainTo(p_, std::string("MAP-") + code + ".PBC");
+    HandOffToGame(p_);
   }
 
   Program& p_;
@@ -214,8 +212,7 @@ void SaveAtSavePoint(Program& p, char code) {
 }
 
 RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
-  Program p(host, options.gameDir, options.seed);
-  return RunOperation(p, [code](Program& program) { MapModuleMain(program, code); });
+  return RunProgramOn(host, options, [code](Program& p) { MapModuleMain(p, code); });
 }
 
 void MapModuleMain(Program& p, char code) {

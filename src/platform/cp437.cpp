@@ -28,9 +28,9 @@ constexpr std::array<char32_t, 128> kHigh = {
 const std::unordered_map<char32_t, int>& ReverseTable() {
   static const std::unordered_map<char32_t, int> table = [] {
     std::unordered_map<char32_t, int> t;
-    for (int c = 1; c < 32; ++c) t.emplace(kLow[c], c);
+    for (int c = 1; c < 32; ++c) t.emplace(kLow[static_cast<std::size_t>(c)], c);
     t.emplace(0x2302, 127);
-    for (int c = 0; c < 128; ++c) t.emplace(kHigh[c], 128 + c);
+    for (int c = 0; c < 128; ++c) t.emplace(kHigh[static_cast<std::size_t>(c)], 128 + c);
     return t;
   }();
   return table;
@@ -74,7 +74,7 @@ bool TryCp437FromUtf8(std::string_view utf8, std::string& out) {
   for (std::size_t i = 0; i < utf8.size();) {
     auto b = static_cast<unsigned char>(utf8[i]);
     char32_t c;
-    int extra;
+    std::size_t extra;
     if (b < 0x80) {
       c = b;
       extra = 0;
@@ -91,7 +91,7 @@ bool TryCp437FromUtf8(std::string_view utf8, std::string& out) {
       return false;
     }
     if (i + extra >= utf8.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
+    for (std::size_t k = 1; k <= extra; ++k) {
       auto cb = static_cast<unsigned char>(utf8[i + k]);
       if ((cb & 0xC0) != 0x80) return false;
       c = (c << 6) | (cb & 0x3F);

@@ -119,10 +119,12 @@ constexpr std::uint8_t kTaken = 0xFF;  // a pixel the fill has taken: no colour 
 int NextBlocked(const std::uint8_t* row, int from, int to, std::uint8_t border) {
   if (from >= to) return to;
   if (row[from] == border || row[from] == kTaken) return from;  // narrow spans end at once
-  const auto* b = static_cast<const std::uint8_t*>(std::memchr(row + from, border, to - from));
+  const auto* b = static_cast<const std::uint8_t*>(
+      std::memchr(row + from, border, static_cast<std::size_t>(to - from)));
   const int end = b ? static_cast<int>(b - row) : to;
   if (from >= end) return end;
-  const auto* t = static_cast<const std::uint8_t*>(std::memchr(row + from, kTaken, end - from));
+  const auto* t = static_cast<const std::uint8_t*>(
+      std::memchr(row + from, kTaken, static_cast<std::size_t>(end - from)));
   return t ? static_cast<int>(t - row) : end;
 }
 
@@ -130,10 +132,12 @@ int NextBlocked(const std::uint8_t* row, int from, int to, std::uint8_t border) 
 int LastBlockedBefore(const std::uint8_t* row, int to, std::uint8_t border) {
   if (to <= 0) return -1;
   if (row[to - 1] == border || row[to - 1] == kTaken) return to - 1;
-  const auto* b = static_cast<const std::uint8_t*>(::memrchr(row, border, to));
+  const auto* b =
+      static_cast<const std::uint8_t*>(::memrchr(row, border, static_cast<std::size_t>(to)));
   const int start = b ? static_cast<int>(b - row) + 1 : 0;
   if (start >= to) return start - 1;
-  const auto* t = static_cast<const std::uint8_t*>(::memrchr(row + start, kTaken, to - start));
+  const auto* t = static_cast<const std::uint8_t*>(
+      ::memrchr(row + start, kTaken, static_cast<std::size_t>(to - start)));
   return t ? static_cast<int>(t - row) : start - 1;
 }
 

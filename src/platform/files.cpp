@@ -35,20 +35,8 @@ struct OpenFile {
   std::size_t pos = 0;
   // Output: the temporary file being written, and how much has gone into it.
   fs::path tempPath;
-  int fd = -1;
+  UniqueFd fd;
   std::size_t written = 0;
-};
-
-// What the file operations reach inside Files.
-struct FileSlots {
-  static std::array<std::unique_ptr<OpenFile>, 4>& Of(Machine& m) { return m.files.slots_; }
-  static std::size_t& BytesWritten(Machine& m) { return m.files.bytesWritten_; }
-  static const std::optional<std::size_t>& WriteLimit(Machine& m) {
-    return m.files.writeLimitBytes_;
-  }
-  static int WriteLimitError(Machine& m) { return m.files.writeLimitError_; }
-  static int OpenError(Machine& m) { return m.files.openError_; }
-  static int SyncError(Machine& m) { return m.files.syncError_; }
 };
 
 namespace {
@@ -95,13 +83,13 @@ std::optional<std::string> CaseMatch(const fs::path& folder, const std::string& 
 }
 
 OpenFile& Slot(Machine& m, int n) {
-  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
+  if (n < 1 || n >= static_cast<int>(m.files.slots().size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  if (!FileSlots::Of(m)[static_cast<std::size_t>(n)]) {
+  if (!m.files.slots()[static_cast<std::size_t>(n)]) {
     throw PlatformError("File number " + std::to_string(n) + " is not open");
   }
-  return *FileSlots::Of(m)[static_cast<std::size_t>(n)];
+  return *m.files.slots()[static_cast<std::size_t>(n)];
 }
 
 // Checks that number n is free and that the file is not open for output under another number
@@ -109,13 +97,13 @@ OpenFile& Slot(Machine& m, int n) {
 // the resolved path.
 fs::path ClaimSlot(Machine& m, std::string_view dosName, int n, bool forOutput) {
   std::string name = ShownName(dosName);
-  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
+  if (n < 1 || n >= static_cast<int>(m.files.slots().size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  if (FileSlots::Of(m)[static_cast<std::size_t>(n)])
+  if (m.files.slots()[static_cast<std::size_t>(n)])
     throw PlatformError("File already open: " + name);
   fs::path path = m.files.resolve(dosName);
-  for (const auto& open : FileSlots::Of(m)) {
+  for (const auto& open : m.files.slots()) {
     if (open && open->path == path && (forOutput || open->mode == OpenFile::Mode::Output)) {
       throw PlatformError("File already open: " + name);
     }
@@ -127,52 +115,31 @@ fs::path ClaimSlot(Machine& m, std::string_view dosName, int n, bool forOutput) 
 // (a FIFO or a device in its place would otherwise block), and only a regular file of at most
 // kMaxFileBytes is read: anything else is refused before a byte of it is taken into memory.
 std::string LoadWhole(const fs::path& path, const std::string& name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) {
     if (errno == ENOENT) throw PlatformError("File not found: " + name);
     FailOpen(name, errno);
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int error = errno;
-    ::close(fd);
-    Fail("Cannot read", name, error);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    Fail("Cannot read", name, EISDIR);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw PlatformError("Cannot read " + name + ": not a regular file");
-  }
+  if (::fstat(fd.get(), &st) != 0) Fail("Cannot read", name, errno);
+  if (S_ISDIR(st.st_mode)) Fail("Cannot read", name, EISDIR);
+  if (!S_ISREG(st.st_mode)) throw PlatformError("Cannot read " + name + ": not a regular file");
   auto tooLarge = [&name]() {
     return PlatformError("Cannot read " + name + ": larger than the " +
                          std::to_string(kMaxFileBytes >> 20) + " MB a file of the game may have");
   };
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-    ::close(fd);
-    throw tooLarge();
-  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) throw tooLarge();
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      ::close(fd);
-      Fail("Cannot read", name, error);
-    }
+    if (got < 0) Fail("Cannot read", name, errno);
     if (got == 0) break;
-    if (data.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {  // it grew while read
-      ::close(fd);
-      throw tooLarge();
-    }
+    if (data.size() + static_cast<std::size_t>(got) > kMaxFileBytes) throw tooLarge();  // it grew
     data.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   return data;
 }
 
@@ -194,23 +161,25 @@ constexpr std::string_view kTempMark = ".tmp-";
 
 // Creates the temporary file that will replace path: a new file of an unpredictable name in the
 // same folder, made exclusively and never through a link, with the mode of the file it
-// replaces (or the usual mode for a new file). Returns its descriptor and sets tempPath.
-int CreateTemporary(const fs::path& path, fs::path& tempPath) {
+// replaces (or the usual mode for a new file). Returns its descriptor (none on a failure, errno
+// saying why) and sets tempPath.
+UniqueFd CreateTemporary(const fs::path& path, fs::path& tempPath) {
   struct stat old {};
   const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
   for (int attempt = 0;; ++attempt) {
     tempPath = path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) +
                                      std::to_string(::getpid()) + "-" + RandomSuffix());
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
+    UniqueFd fd(
+        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd) {
       // The file is our own new one, so its mode can be set exactly (the umask narrowed it).
-      if (replacing) ::fchmod(fd, mode);
+      if (replacing) ::fchmod(fd.get(), mode);
       return fd;
     }
     if (errno != EEXIST || attempt >= 8) {
       tempPath.clear();
-      return -1;
+      return fd;
     }
   }
 }
@@ -241,8 +210,7 @@ pid_t TemporaryOwner(std::string_view entry) {
 // Gives up an output file: closes and removes its temporary file; the old file stays. Never
 // throws.
 void Abandon(OpenFile& f) {
-  if (f.fd >= 0) ::close(f.fd);
-  f.fd = -1;
+  f.fd.reset();
   if (!f.tempPath.empty()) {
     std::error_code ec;
     fs::remove(f.tempPath, ec);
@@ -251,7 +219,7 @@ void Abandon(OpenFile& f) {
 
 // Abandons the output file under number n, frees the number and throws the message.
 [[noreturn]] void FailWrite(Machine& m, int n, const std::string& message) {
-  auto& slot = FileSlots::Of(m)[static_cast<std::size_t>(n)];
+  auto& slot = m.files.slots()[static_cast<std::size_t>(n)];
   Abandon(*slot);
   slot.reset();
   throw PlatformError(message);
@@ -260,6 +228,21 @@ void Abandon(OpenFile& f) {
 std::string WriteFailure(const std::string& name, int error) {
   if (error == ENOSPC || error == EDQUOT) return "Disk full while writing " + name;
   return "Cannot write " + name + ": " + std::strerror(error);
+}
+
+// Puts a written temporary file in place of the file it replaces: made durable, closed, renamed
+// over the old file, and the rename made durable by syncing the folder (a failure of that last
+// step loses nothing). Returns 0, or the error of the step that failed, when the temporary file
+// is still there for the caller to remove.
+int PutInPlace(UniqueFd& fd, const fs::path& tempPath, const fs::path& path) {
+  if (::fsync(fd.get()) != 0) return errno;
+  if (!fd.close()) return errno;
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) return errno;
+  const fs::path folder = path.parent_path();
+  const UniqueFd dir(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.get());
+  return 0;
 }
 
 }  // namespace
@@ -290,6 +273,11 @@ fs::path Files::resolve(std::string_view dosName) const {
   return path;
 }
 
+std::size_t Files::writeAllowance(std::size_t bytes) const {
+  if (!writeLimitBytes_) return bytes;
+  return std::min(bytes, *writeLimitBytes_ > bytesWritten_ ? *writeLimitBytes_ - bytesWritten_ : 0);
+}
+
 bool Files::isOpen(int n) const {
   return n >= 1 && n < static_cast<int>(slots_.size()) && slots_[static_cast<std::size_t>(n)];
 }
@@ -307,7 +295,7 @@ void OpenForInput(Machine& m, std::string_view name, int n) {
   f->name = ShownName(name);
   f->mode = OpenFile::Mode::Input;
   f->data = LoadWhole(f->path, f->name);
-  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
+  m.files.slots()[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 void OpenForOutput(Machine& m, std::string_view name, int n) {
@@ -317,10 +305,10 @@ void OpenForOutput(Machine& m, std::string_view name, int n) {
   f->mode = OpenFile::Mode::Output;
   std::error_code ec;
   if (fs::is_directory(f->path, ec)) Fail("Cannot open", f->name, EISDIR);
-  if (FileSlots::OpenError(m) != 0) FailOpen(f->name, FileSlots::OpenError(m));
+  if (m.files.openError() != 0) FailOpen(f->name, m.files.openError());
   f->fd = CreateTemporary(f->path, f->tempPath);
-  if (f->fd < 0) FailOpen(f->name, errno);
-  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
+  if (!f->fd) FailOpen(f->name, errno);
+  m.files.slots()[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 void OpenOrCreate(Machine& m, std::string_view name, int n) {
@@ -328,11 +316,11 @@ void OpenOrCreate(Machine& m, std::string_view name, int n) {
   f->path = ClaimSlot(m, name, n, false);
   f->name = ShownName(name);
   f->mode = OpenFile::Mode::Measure;
-  int fd = ::open(f->path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) FailOpen(f->name, errno);
-  ::close(fd);
+  if (!UniqueFd(
+          ::open(f->path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)))
+    FailOpen(f->name, errno);
   f->data = LoadWhole(f->path, f->name);
-  FileSlots::Of(m)[static_cast<std::size_t>(n)] = std::move(f);
+  m.files.slots()[static_cast<std::size_t>(n)] = std::move(f);
 }
 
 std::string ReadLine(Machine& m, int n) {
@@ -372,59 +360,41 @@ void WriteLine(Machine& m, int n, std::string_view line) {
   std::string bytes(line);
   bytes += "\r\n";
   // Under the test limit, the part that fits is written and the rest fails as on a full disk.
-  std::size_t allowed = bytes.size();
-  if (FileSlots::WriteLimit(m)) {
-    std::size_t room = *FileSlots::WriteLimit(m) > FileSlots::BytesWritten(m)
-                           ? *FileSlots::WriteLimit(m) - FileSlots::BytesWritten(m)
-                           : 0;
-    allowed = std::min(allowed, room);
-  }
+  const std::size_t allowed = m.files.writeAllowance(bytes.size());
   std::size_t done = 0;
   while (done < allowed) {
-    ssize_t put = ::write(f.fd, bytes.data() + done, allowed - done);
+    ssize_t put = ::write(f.fd.get(), bytes.data() + done, allowed - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) FailWrite(m, n, WriteFailure(f.name, errno));
     done += static_cast<std::size_t>(put);
     f.written += static_cast<std::size_t>(put);
-    FileSlots::BytesWritten(m) += static_cast<std::size_t>(put);
+    m.files.countWritten(static_cast<std::size_t>(put));
   }
-  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, FileSlots::WriteLimitError(m)));
+  if (done < bytes.size()) FailWrite(m, n, WriteFailure(f.name, m.files.writeLimitError()));
 }
 
 void Close(Machine& m, int n) {
-  if (n < 1 || n >= static_cast<int>(FileSlots::Of(m).size())) {
+  if (n < 1 || n >= static_cast<int>(m.files.slots().size())) {
     throw PlatformError("Bad file number: " + std::to_string(n));
   }
-  auto& slot = FileSlots::Of(m)[static_cast<std::size_t>(n)];
+  auto& slot = m.files.slots()[static_cast<std::size_t>(n)];
   if (!slot) return;  // closing a number that is not open does nothing
   if (slot->mode != OpenFile::Mode::Output) {
     slot.reset();
     return;
   }
   OpenFile& f = *slot;
-  if (FileSlots::SyncError(m) != 0) FailWrite(m, n, WriteFailure(f.name, FileSlots::SyncError(m)));
-  if (::fsync(f.fd) != 0) FailWrite(m, n, WriteFailure(f.name, errno));
-  int fd = f.fd;
-  f.fd = -1;
-  if (::close(fd) != 0) FailWrite(m, n, WriteFailure(f.name, errno));
-  if (::rename(f.tempPath.c_str(), f.path.c_str()) != 0) {
-    FailWrite(m, n, WriteFailure(f.name, errno));
-  }
+  if (m.files.syncError() != 0) FailWrite(m, n, WriteFailure(f.name, m.files.syncError()));
+  if (const int error = PutInPlace(f.fd, f.tempPath, f.path); error != 0)
+    FailWrite(m, n, WriteFailure(f.name, error));
   f.tempPath.clear();
-  // The rename itself is made durable by syncing the folder; a failure here loses nothing.
-  fs::path folder = f.path.parent_path();
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
   slot.reset();
 }
 
 void DeleteFile(Machine& m, std::string_view dosName) {
   std::string name = ShownName(dosName);
   fs::path path = m.files.resolve(dosName);
-  for (const auto& open : FileSlots::Of(m)) {
+  for (const auto& open : m.files.slots()) {
     if (open && open->path == path) throw PlatformError("File already open: " + name);
   }
   struct stat st {};
@@ -463,19 +433,18 @@ ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) Fail("Cannot open", path.string(), EISDIR);
   fd_ = CreateTemporary(path, tempPath_);
-  if (fd_ < 0) FailOpen(path.string(), errno);
+  if (!fd_) FailOpen(path.string(), errno);
 }
 
 ReplacingFile::~ReplacingFile() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (!fd_) return;
+  fd_.reset();
   std::error_code ec;
   fs::remove(tempPath_, ec);
 }
 
 void ReplacingFile::fail(int error) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
   std::error_code ec;
   fs::remove(tempPath_, ec);
   throw PlatformError(WriteFailure(path_.string(), error));
@@ -483,7 +452,7 @@ void ReplacingFile::fail(int error) {
 
 void ReplacingFile::write(std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t put = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) fail(errno);
     done += static_cast<std::size_t>(put);
@@ -492,8 +461,8 @@ void ReplacingFile::write(std::string_view bytes) {
 
 void ReplacingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t put =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    const ssize_t put = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) fail(errno);
     done += static_cast<std::size_t>(put);
@@ -501,20 +470,8 @@ void ReplacingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 void ReplacingFile::commit() {
-  if (::fsync(fd_) != 0) fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) {
-    std::error_code ec;
-    fs::remove(tempPath_, ec);
-    throw PlatformError(WriteFailure(path_.string(), errno));
-  }
-  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    std::error_code ec;
-    fs::remove(tempPath_, ec);
-    throw PlatformError(WriteFailure(path_.string(), error));
-  }
+  if (const int error = PutInPlace(fd_, tempPath_, path_); error != 0) fail(error);
+  tempPath_.clear();
 }
 
 namespace {

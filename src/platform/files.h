@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace qm {
 
 struct Machine;
@@ -34,6 +36,15 @@ class Files {
   // Whether file number n is open.
   bool isOpen(int n) const;
 
+  // For the file operations below (files.cpp, whose own OpenFile is): the files by number, the
+  // bytes a write of `bytes` may put down under the test limit, and the faults in force.
+  std::array<std::unique_ptr<OpenFile>, 4>& slots() { return slots_; }
+  std::size_t writeAllowance(std::size_t bytes) const;
+  void countWritten(std::size_t bytes) { bytesWritten_ += bytes; }
+  int writeLimitError() const { return writeLimitError_; }
+  int openError() const { return openError_; }
+  int syncError() const { return syncError_; }
+
   // Test hooks, the faults of a disk. From now on, a write that would take more than moreBytes
   // bytes through this object fails with the error (ENOSPC, a full disk, by default; EIO, a
   // write that fails part-way) after writing what fits.
@@ -47,7 +58,6 @@ class Files {
   void failSyncs(int error) { syncError_ = error; }
 
  private:
-  friend struct FileSlots;  // the operations below, in files.cpp
   std::filesystem::path gameDir_;
   std::array<std::unique_ptr<OpenFile>, 4> slots_;  // numbers 1-3 in use
   std::size_t bytesWritten_ = 0;
@@ -99,7 +109,7 @@ class ReplacingFile {
   [[noreturn]] void fail(int error);
   std::filesystem::path path_;
   std::filesystem::path tempPath_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Removes the temporary files that runs killed while writing left in the game folder and its DATA

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -43,10 +42,6 @@ class Host {
   // device still holds a safety margin, so the next note is queued before it runs dry; the
   // headless host advances its clock to endSample. Input keeps arriving meanwhile.
   virtual void waitAudio(HostSink& sink, std::uint64_t endSample) = 0;
-
-  // Starts the module file in place of this program (called after the program has unwound).
-  // The headless host only records it. Returns only if the module could not be started.
-  virtual void startModule(const std::string& path) = 0;
 };
 
 }  // namespace qm

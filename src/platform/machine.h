@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/chain.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -32,6 +33,7 @@ struct Machine : HostSink {
   Files files;
   Rng rng{1};
   std::optional<std::uint32_t> fixedSeed;  // the headless host's --seed
+  ModuleCheck moduleCheck;                 // what ChainTo asks of a module (chain.h)
 };
 
 // Seeds the random generator from the time of day (or the fixed seed).

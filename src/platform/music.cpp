@@ -22,42 +22,37 @@ std::int64_t Rounded(double sample) {
 
 }  // namespace
 
-// The queue: the only code that moves its end and drives the voice.
-struct MusicQueue {
-  // Appends one note, rest or tone to the queue and hands its samples to the host.
-  static void Queue(Machine& m, const MacroNote& note) {
-    Music& music = m.music;
-    // When the stream has played past the end of the queue by more than the grace, the queue ran
-    // dry: it starts again at the stream's present position, and the voice starts afresh. Within
-    // the grace the next sound follows the last one without a gap, as a sound device that still
-    // holds its safety margin plays it.
-    const std::uint64_t clock = m.host.audioClock();
-    if (Rounded(music.queueEnd_) + kQueueGraceSamples < static_cast<std::int64_t>(clock)) {
-      music.queueEnd_ = static_cast<double>(clock);
-      music.synth_.stop();
-    }
-    const double start = music.queueEnd_;
-    music.queueEnd_ = start + note.lengthSamples;
-    if (music.recording)
-      music.recorded.push_back({start, note.lengthSamples, note.soundSamples, note.frequencyHz});
-
-    const std::int64_t first = Rounded(start);
-    const std::int64_t end = Rounded(music.queueEnd_);
-    const std::int64_t soundEnd = std::clamp(Rounded(start + note.soundSamples), first, end);
-    const auto sounding = static_cast<std::size_t>(soundEnd - first);
-    const auto count = static_cast<std::size_t>(end - first);
-    if (count == 0) return;
-    music.buffer_.resize(count);
-    std::int16_t* out = music.buffer_.data();
-    if (sounding > 0) music.synth_.sound(out, sounding, note.frequencyHz, sounding < count);
-    music.synth_.rest(out + sounding, count - sounding);
-    m.host.writeAudio(static_cast<std::uint64_t>(first), out, count);
+void Music::queue(Host& host, const MacroNote& note) {
+  // When the stream has played past the end of the queue by more than the grace, the queue ran
+  // dry: it starts again at the stream's present position, and the voice starts afresh. Within
+  // the grace the next sound follows the last one without a gap, as a sound device that still
+  // holds its safety margin plays it.
+  const std::uint64_t clock = host.audioClock();
+  if (Rounded(queueEnd_) + kQueueGraceSamples < static_cast<std::int64_t>(clock)) {
+    queueEnd_ = static_cast<double>(clock);
+    synth_.stop();
   }
-};
+  const double start = queueEnd_;
+  queueEnd_ = start + note.lengthSamples;
+  if (recording)
+    recorded.push_back({start, note.lengthSamples, note.soundSamples, note.frequencyHz});
+
+  const std::int64_t first = Rounded(start);
+  const std::int64_t end = Rounded(queueEnd_);
+  const std::int64_t soundEnd = std::clamp(Rounded(start + note.soundSamples), first, end);
+  const auto sounding = static_cast<std::size_t>(soundEnd - first);
+  const auto count = static_cast<std::size_t>(end - first);
+  if (count == 0) return;
+  buffer_.resize(count);
+  std::int16_t* out = buffer_.data();
+  if (sounding > 0) synth_.sound(out, sounding, note.frequencyHz, sounding < count);
+  synth_.rest(out + sounding, count - sounding);
+  host.writeAudio(static_cast<std::uint64_t>(first), out, count);
+}
 
 void PlayMacro(Machine& m, std::string_view macro) {
   const std::vector<MacroNote> notes = ParseMusicMacro(m.music.state, macro);
-  for (const MacroNote& note : notes) MusicQueue::Queue(m, note);
+  for (const MacroNote& note : notes) m.music.queue(m.host, note);
   if (!m.music.state.background)
     m.host.waitAudio(m, static_cast<std::uint64_t>(Rounded(m.music.queueEndSample())));
 }
@@ -74,7 +69,7 @@ void Tone(Machine& m, double frequencyHz, double durationTicks) {
     throw PlatformError(message.str());
   }
   const double samples = durationTicks * kClockTickSeconds * kSampleRateHz;
-  MusicQueue::Queue(m, {samples, samples, frequencyHz});
+  m.music.queue(m.host, {samples, samples, frequencyHz});
 }
 
 double MacroLengthSamples(MusicState& state, std::string_view macro) {

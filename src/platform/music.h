@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class Host;
+struct MacroNote;
 struct Machine;
 
 inline constexpr double kClockTickSeconds = 1.0 / 18.2;
@@ -54,8 +56,11 @@ class Music {
   bool recording = false;
   std::vector<SoundEvent> recorded;
 
+  // Appends one note, rest or tone to the queue and hands its samples to the host: the only
+  // code that moves the queue's end and drives the voice.
+  void queue(Host& host, const MacroNote& note);
+
  private:
-  friend struct MusicQueue;  // the queue's operations, in music.cpp
   double queueEnd_ = 0;
   Synth synth_;
   std::vector<std::int16_t> buffer_;  // the samples of the event being queued

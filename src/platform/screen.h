@@ -87,6 +87,23 @@ class Screen {
   void forgetText(int x1, int y1, int x2, int y2);
 };
 
+// The hosts' pacing of a poll: whether the program drew (or changed the screen's mode) since the
+// last poll. One that drew nothing and found no key is waiting in a loop and may rest; one that
+// draws between polls goes on at full speed.
+class DrawWatch {
+ public:
+  bool drewSinceLastPoll(const Screen& screen) {
+    const bool drew = screen.generation() != generation_ || screen.mode() != mode_;
+    generation_ = screen.generation();
+    mode_ = screen.mode();
+    return drew;
+  }
+
+ private:
+  std::uint64_t generation_ = 0;
+  ScreenMode mode_ = ScreenMode::Text;
+};
+
 // Glyph tables made at build time from the console-data fonts: 8x16 (VGA) and 8x8, each glyph
 // row a byte with the leftmost pixel in the top bit.
 const std::array<std::array<std::uint8_t, 16>, 256>& Font8x16();

@@ -1,5 +1,6 @@
 #include "saves/hand_off_file.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -8,122 +9,121 @@
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "saves/record_format.h"
 
 namespace qm {
 namespace {
 
 constexpr int kHandOffFile = 1;
 
+// What one run of lines holds: `count` lines from `firstLine` (counted from 1), each a number
+// from lowest to highest unless the kind says otherwise (DigitPairs: `digits` digits, each pair
+// in the range). The ranges are those a save record can carry (record_format.h), so that a state
+// read from the file can always be saved again. `get` gives the text of the run's line i (from
+// 0) for the program's state, and `set` stores one that has passed the field's test (its
+// number, and its text); a constant line has neither.
+struct HandOffField {
+  enum class Kind { Number, DigitPairs, Character };
+  int firstLine;
+  int count;
+  std::string_view name;
+  Kind kind;
+  long lowest;
+  long highest;
+  std::size_t digits;
+  std::string (*get)(const Program& p, std::size_t i);
+  void (*set)(Program& p, std::size_t i, const std::string& text, long number);
+};
+
+constexpr const RecordField& Field(RecordFieldIndex i) {
+  return kRecordFields[i];
+}
+
+using Kind = HandOffField::Kind;
+std::int16_t Word(long number) {
+  return static_cast<std::int16_t>(number);
+}
+
+constexpr std::array<HandOffField, 18> kHandOffFields{{
+    {1, 320, "progress flag", Kind::Number, 0, 1, 0,
+     [](const Program& p, std::size_t i) { return IntToStr(p.game.progressFlags[i]); },
+     [](Program& p, std::size_t i, const std::string&, long n) {
+       p.game.progressFlags[i] = Word(n);
+     }},
+    {321, 5, "tally", Kind::Number, Field(kTalliesField).lowest, Field(kTalliesField).highest, 0,
+     [](const Program& p, std::size_t i) { return IntToStr(p.game.tallies[i]); },
+     [](Program& p, std::size_t i, const std::string&, long n) { p.game.tallies[i] = Word(n); }},
+    {326, 1, "language", Kind::Number, 1, 2, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.language); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.language = Word(n); }},
+    {327, 1, "save slot", Kind::Number, 1, 5, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.menuChoice); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.menuChoice = Word(n); }},
+    {328, 1, "valueA", Kind::Number, Field(kValueAField).lowest, Field(kValueAField).highest, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.valueA); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.valueA = Word(n); }},
+    {329, 1, "valueB", Kind::Number, Field(kValueBField).lowest, Field(kValueBField).highest, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.valueB); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.valueB = Word(n); }},
+    {330, 1, "valueC", Kind::Number, Field(kValueCField).lowest, Field(kValueCField).highest, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.valueC); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.valueC = Word(n); }},
+    {331, 1, "valueD", Kind::Number, Field(kValueDField).lowest, Field(kValueDField).highest, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.valueD); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.valueD = Word(n); }},
+    // Three base-100 digits in the record; a whole number, written plainly.
+    {332, 1, "amount", Kind::Number, 0, Field(kAmountField).highest * 10101L, 0,
+     [](const Program& p, std::size_t) { return IntToStr(std::lround(p.game.amount)); },
+     [](Program& p, std::size_t, const std::string&, long n) {
+       p.game.amount = static_cast<float>(n);
+     }},
+    // Its half in the record, its low bit a flag digit.
+    {333, 1, "wideValue", Kind::Number, 0, Field(kWideHalfField).highest * 2 + 1, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.wideValue); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.wideValue = Word(n); }},
+    {334, 1, "randomPick", Kind::Number, Field(kRandomPickField).lowest,
+     Field(kRandomPickField).highest, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.randomPick); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.randomPick = Word(n); }},
+    // Two pairs of digits, eight digits in four pairs: each pair within the field's range.
+    {335, 1, "digitCode", Kind::DigitPairs, Field(kDigitCodeField).lowest,
+     Field(kDigitCodeField).highest, 4,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.digitCode); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.digitCode = Word(n); }},
+    {336, 1, "digitOrder", Kind::DigitPairs, Field(kDigitOrderField).lowest,
+     Field(kDigitOrderField).highest, 8,
+     [](const Program& p, std::size_t) { return p.game.digitOrder; },
+     [](Program& p, std::size_t, const std::string& text, long) { p.game.digitOrder = text; }},
+    {337, 1, "mapCode", Kind::Character, Field(kMapCodeField).lowest, Field(kMapCodeField).highest,
+     0, [](const Program& p, std::size_t) { return p.game.mapCode; },
+     [](Program& p, std::size_t, const std::string& text, long) { p.game.mapCode = text; }},
+    {338, 1, "constant", Kind::Number, 0, 0, 0, nullptr, nullptr},
+    {339, 1, "constant", Kind::Number, 2, 2, 0, nullptr, nullptr},
+    {340, 1, "entryValue", Kind::Number, 40, 40, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.entryValue); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.entryValue = Word(n); }},
+    // Position 73 of a record.
+    {341, 1, "difficulty", Kind::Number, 0, 9, 0,
+     [](const Program& p, std::size_t) { return IntToStr(p.game.difficulty); },
+     [](Program& p, std::size_t, const std::string&, long n) { p.game.difficulty = Word(n); }},
+}};
+
 static_assert(kHandOffFields.front().firstLine == 1);
 constexpr bool FieldsCoverTheFile() {
   int next = 1;
   for (const HandOffField& f : kHandOffFields) {
     if (f.firstLine != next) return false;
+    if ((f.kind == Kind::DigitPairs) != (f.digits > 0) || (f.get == nullptr) != (f.set == nullptr))
+      return false;
     next += f.count;
   }
   return next == kHandOffLineCount + 1;
 }
 static_assert(FieldsCoverTheFile(), "every line of the hand-off file belongs to one field");
 
-// The value of line `line` for the program's state, as the file holds it.
-std::string ValueOf(const Program& p, int line) {
-  const GameState& g = p.game;
-  if (line <= 320) return IntToStr(g.progressFlags[static_cast<std::size_t>(line - 1)]);
-  if (line <= 325) return IntToStr(g.tallies[static_cast<std::size_t>(line - 321)]);
-  switch (line) {
-    case 326:
-      return IntToStr(p.language);
-    case 327:
-      return IntToStr(p.menuChoice);
-    case 328:
-      return IntToStr(g.valueA);
-    case 329:
-      return IntToStr(g.valueB);
-    case 330:
-      return IntToStr(g.valueC);
-    case 331:
-      return IntToStr(g.valueD);
-    case 332:
-      return IntToStr(std::lround(g.amount));  // a whole number, written plainly
-    case 333:
-      return IntToStr(g.wideValue);
-    case 334:
-      return IntToStr(g.randomPick);
-    case 335:
-      return IntToStr(g.digitCode);
-    case 336:
-      return g.digitOrder;
-    case 337:
-      return g.mapCode;
-    case 338:
-      return "0";
-    case 339:
-      return "2";
-    case 340:
-      return IntToStr(g.entryValue);
-    default:
-      return IntToStr(g.difficulty);
-  }
-}
-
-// Sets the state from line `line`, whose text has passed its field's test.
-void SetValue(Program& p, int line, const std::string& text, long number) {
-  GameState& g = p.game;
-  const auto n = static_cast<std::int16_t>(number);
-  if (line <= 320) {
-    g.progressFlags[static_cast<std::size_t>(line - 1)] = n;
-    return;
-  }
-  if (line <= 325) {
-    g.tallies[static_cast<std::size_t>(line - 321)] = n;
-    return;
-  }
-  switch (line) {
-    case 326:
-      p.language = n;
-      break;
-    case 327:
-      p.menuChoice = n;
-      break;
-    case 328:
-      g.valueA = n;
-      break;
-    case 329:
-      g.valueB = n;
-      break;
-    case 330:
-      g.valueC = n;
-      break;
-    case 331:
-      g.valueD = n;
-      break;
-    case 332:
-      g.amount = static_cast<float>(number);
-      break;
-    case 333:
-      g.wideValue = n;
-      break;
-    case 334:
-      g.randomPick = n;
-      break;
-    case 335:
-      g.digitCode = n;
-      break;
-    case 336:
-      g.digitOrder = text;
-      break;
-    case 337:
-      g.mapCode = text;
-      break;
-    case 340:
-      g.entryValue = n;
-      break;
-    case 341:
-      g.difficulty = n;
-      break;
-    default:
-      break;  // the constant lines
-  }
+// The text of a field's line i for the program's state; a constant line holds its value.
+std::string ValueOf(const Program& p, const HandOffField& f, std::size_t i) {
+  return f.get ? f.get(p, i) : IntToStr(f.lowest);
 }
 
 // A number as the file holds one: decimal digits, a minus sign before a negative one, nothing
@@ -162,11 +162,9 @@ std::optional<long> Checked(const HandOffField& f, const std::string& text) {
       return n;
     }
     case HandOffField::Kind::DigitPairs: {
-      // digitCode holds two pairs, digitOrder four.
-      const std::size_t digits = f.name == "digitCode" ? 4 : 8;
-      if (text.size() != digits || text.find_first_not_of("0123456789") != std::string::npos)
+      if (text.size() != f.digits || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-      for (std::size_t i = 0; i < digits; i += 2) {
+      for (std::size_t i = 0; i < f.digits; i += 2) {
         const int pair = (text[i] - '0') * 10 + (text[i + 1] - '0');
         if (pair < f.lowest || pair > f.highest) return std::nullopt;
       }
@@ -190,7 +188,9 @@ std::optional<long> Checked(const HandOffField& f, const std::string& text) {
 
 std::vector<std::string> HandOffLines(const Program& p) {
   std::vector<std::string> lines;
-  for (int line = 1; line <= kHandOffLineCount; ++line) lines.push_back(ValueOf(p, line));
+  for (const HandOffField& f : kHandOffFields)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(f.count); ++i)
+      lines.push_back(ValueOf(p, f, i));
   return lines;
 }
 
@@ -227,16 +227,19 @@ void ReadHandOffFile(Program& p) {
         numbers[static_cast<std::size_t>(line - 1)] = *n;
         continue;
       }
-      std::string shown = Utf8FromCp437(text.substr(0, 20));
-      if (text.size() > 20) shown += "...";
+      const std::string shown = Utf8FromCp437(Excerpt(text));
       const auto [english, spanish] = Expected(f);
       const std::string where = IntToStr(line) + " (" + std::string(f.name) + "): \"" + shown;
       Refuse("KELD.SWP, line " + where + "\" is not " + english + ".",
              "KELD.SWP, línea " + where + "\" no es " + spanish + ".");
     }
-  for (int line = 1; line <= kHandOffLineCount; ++line)
-    SetValue(p, line, lines[static_cast<std::size_t>(line - 1)],
-             numbers[static_cast<std::size_t>(line - 1)]);
+  for (const HandOffField& f : kHandOffFields) {
+    if (!f.set) continue;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(f.count); ++i) {
+      const auto index = static_cast<std::size_t>(f.firstLine - 1) + i;
+      f.set(p, i, lines[index], numbers[index]);
+    }
+  }
 }
 
 }  // namespace qm

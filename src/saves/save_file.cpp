@@ -37,11 +37,11 @@ void BuildSlotSummaries(Program& p) {
       Close(p, 1);
       SaveCorruptFatal(p);
     }
-    p.slotSummary[slot].saveLine = line;
+    p.slotSummary[static_cast<std::size_t>(slot)].saveLine = line;
   }
   Close(p, 1);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    SlotSummary& summary = p.slotSummary[slot];
+    SlotSummary& summary = p.slotSummary[static_cast<std::size_t>(slot)];
     if (summary.saveLine.size() == 1) {
       summary = EmptySlotSummary(p, summary.saveLine);
     } else {

@@ -18,21 +18,10 @@ constexpr int kNumberRow = 4;
 constexpr int kReturnRow = 5;
 static_assert(kReturnRow == kNumberRow + 1);  // as ReadNumberRowKey takes it
 constexpr int kMarkColumn = 4;
-constexpr int kLabelColumn = 5;
 constexpr int kNumberColumn = 22;
 
-void WriteLabels(Program& p) {
-  WriteLineAt(p, 2, kLabelColumn, 14, Say(p, "SOUND TEST:", "PRUEBA DE SONIDO:"));
-  WriteLineAt(p, kNumberRow, kLabelColumn, 15, Say(p, "LISTEN TO SOUND:", "ESCUCHAR SONIDO:"));
-  WriteLineAt(p, kReturnRow, kLabelColumn, 15, Say(p, "RETURN", "REGRESAR"));
-}
-
-// The number, then three blanks that wipe the digits of a longer number left from before.
 void WriteNumber(Program& p, int n) {
-  SetColor(p, 14);
-  Locate(p, kNumberRow, kNumberColumn);
-  PrintNumber(p, n);
-  PrintLine(p, "   ");
+  WriteNumberField(p, kNumberRow, kNumberColumn, n);
 }
 
 }  // namespace
@@ -41,8 +30,10 @@ void SoundTest(Program& p) {
   SetGraphicsMode(p);
   int n = 1;
   int row = kNumberRow;
-  WriteLabels(p);
-  WriteCursorMark(p, row, kMarkColumn);
+  DrawNumberRowScreen(
+      p,
+      {2, kNumberRow, "SOUND TEST:", "PRUEBA DE SONIDO:", "LISTEN TO SOUND:", "ESCUCHAR SONIDO:"},
+      row, kMarkColumn);
   WriteNumber(p, n);
   NumberRowLoop(
       p, row, n, kCueCount, kNumberRow, kMarkColumn, [&] { WriteNumber(p, n); },

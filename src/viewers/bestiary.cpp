@@ -28,10 +28,8 @@ void DrawNameField(Program& p, int enemy) {
 }
 
 void DrawMenu(Program& p, int selectedRow, int enemy) {
-  WriteLineAt(p, 14, 5, 14, Say(p, "BESTIARY:", "BESTIARIO:"));
-  WriteLineAt(p, kViewRow, 5, 15, Say(p, "VIEW ENEMY:", "VER ENEMIGO:"));
-  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
-  WriteCursorMark(p, selectedRow, kMarkColumn);
+  DrawNumberRowScreen(p, {14, kViewRow, "BESTIARY:", "BESTIARIO:", "VIEW ENEMY:", "VER ENEMIGO:"},
+                      selectedRow, kMarkColumn);
   DrawNameField(p, enemy);
 }
 
@@ -39,7 +37,8 @@ void DrawMenu(Program& p, int selectedRow, int enemy) {
 
 void DrawBevelFrame(Program& p, int x1, int y1, int x2, int y2) {
   constexpr std::array<int, 8> kColours{0, 8, 7, 15, 15, 7, 8, 0};
-  for (int k = 0; k < 8; ++k) DrawBox(p, x1 + k, y1 + k, x2 - k, y2 - k, kColours[k]);
+  for (int k = 0; k < 8; ++k)
+    DrawBox(p, x1 + k, y1 + k, x2 - k, y2 - k, kColours[static_cast<std::size_t>(k)]);
 }
 
 void Bestiary(Program& p) {

@@ -18,20 +18,15 @@ static_assert(kReturnRow == kViewRow + 1);  // as ReadNumberRowKey takes it
 constexpr int kEntryCount = 43;
 constexpr int kMarkColumn = 4;
 
-// The number's sign blank falls in column 19; the three extra blanks wipe a longer number's
-// digits.
+// The number's sign blank falls in column 19.
 void DrawNumberField(Program& p, int entry) {
-  SetColor(p, 14);
-  Locate(p, kViewRow, 19);
-  PrintNumber(p, entry);
-  PrintLine(p, "   ");
+  WriteNumberField(p, kViewRow, 19, entry);
 }
 
 void DrawViewer(Program& p, int selectedRow, int entry) {
-  WriteLineAt(p, 2, 5, 14, Say(p, "GRAPHIC VIEWER:", "VISOR DE GRAFICOS:"));
-  WriteLineAt(p, kViewRow, 5, 15, Say(p, "VIEW GRAPHIC:", "VER GRAFICO:"));
-  WriteLineAt(p, kReturnRow, 5, 15, Say(p, "RETURN", "REGRESAR"));
-  WriteCursorMark(p, selectedRow, kMarkColumn);
+  DrawNumberRowScreen(
+      p, {2, kViewRow, "GRAPHIC VIEWER:", "VISOR DE GRAFICOS:", "VIEW GRAPHIC:", "VER GRAFICO:"},
+      selectedRow, kMarkColumn);
   DrawNumberField(p, entry);
 }
 

@@ -18,28 +18,27 @@ namespace qm {
 namespace {
 
 struct Tileset {
-  int tiles;
   std::string_view english;  // UTF-8
   std::string_view spanish;
 };
 
-// Tileset k stands on list row k + 3 and lives in ".\DATA\" + the letter 64 + k + ".TIL".
+// Tileset k stands on list row k + 3; its file is described in game/tileset_file.h.
 constexpr std::array<Tileset, kTilesetCount> kTilesets{{
-    {85, "01 - Roud Town and Castle.", "01 - Pueblo Roud y Castillo."},
-    {85, "02 - Norvanian Fields and Dragon Mountain.", "02 - Campos Norvanos y Monte Dragón."},
-    {85, "03 - Great Plain and Ice Shrine.", "03 - Gran Planicie y Templo de Hielo."},
-    {85, "04 - Crystal Cavern and Spring.", "04 - Caverna Cristal y Manantial."},
-    {81, "05 - Marble Dungeon.", "05 - Calabozo de Mármol."},
-    {81, "06 - Araucaria Forest.", "06 - Bosque Araucaria."},
-    {81, "07 - Dragon Shrine.", "07 - Templo del Dragón."},
-    {81, "08 - Morgian Village and Dark Forest.", "08 - Villa Morgiana y Bosque Oscuro."},
-    {81, "09 - Nune Settlement and Rock-Wall Mount.", "09 - Villa Nune y Monte Muro de Roca."},
-    {81, "10 - Trial Cavern.", "10 - Cueva del Desafío."},
-    {81, "11 - Electro-Chamber.", "11 - Electro-Cámara."},
-    {81, "12 - Tile Shrines and Catacombs.", "12 - Templos de las Losas y Catacumbas."},
-    {81, "13 - Shadow Dungeon.", "13 - Calabozo de la Sombra."},
-    {81, "14 - Klawkill Dungeon.", "14 - Calabozo Klawkill."},
-    {81, "15 - Temple of Flames.", "15 - Templo del Fuego."},
+    {"01 - Roud Town and Castle.", "01 - Pueblo Roud y Castillo."},
+    {"02 - Norvanian Fields and Dragon Mountain.", "02 - Campos Norvanos y Monte Dragón."},
+    {"03 - Great Plain and Ice Shrine.", "03 - Gran Planicie y Templo de Hielo."},
+    {"04 - Crystal Cavern and Spring.", "04 - Caverna Cristal y Manantial."},
+    {"05 - Marble Dungeon.", "05 - Calabozo de Mármol."},
+    {"06 - Araucaria Forest.", "06 - Bosque Araucaria."},
+    {"07 - Dragon Shrine.", "07 - Templo del Dragón."},
+    {"08 - Morgian Village and Dark Forest.", "08 - Villa Morgiana y Bosque Oscuro."},
+    {"09 - Nune Settlement and Rock-Wall Mount.", "09 - Villa Nune y Monte Muro de Roca."},
+    {"10 - Trial Cavern.", "10 - Cueva del Desafío."},
+    {"11 - Electro-Chamber.", "11 - Electro-Cámara."},
+    {"12 - Tile Shrines and Catacombs.", "12 - Templos de las Losas y Catacumbas."},
+    {"13 - Shadow Dungeon.", "13 - Calabozo de la Sombra."},
+    {"14 - Klawkill Dungeon.", "14 - Calabozo Klawkill."},
+    {"15 - Temple of Flames.", "15 - Templo del Fuego."},
 }};
 
 constexpr int kFirstRow = 4;
@@ -62,39 +61,26 @@ void DrawList(Program& p, int selectedRow) {
   WriteCursorMark(p, selectedRow, kMarkColumn);
 }
 
-// A value line that is not a word is a file error naming the file (as the platform names
-// files, without the leading ".\") and the line.
-std::int16_t ReadWord(Program& p, const std::string& fileName, long& lineNumber) {
-  const std::string line = ReadLine(p, kTileFile);
-  ++lineNumber;
-  const std::optional<std::int16_t> value = ParseTileWord(line);
-  if (!value)
-    throw PlatformError("Bad tile value in " + fileName.substr(2) + ", line " +
-                        IntToStr(lineNumber) + ": \"" + Excerpt(line) + "\"");
-  return *value;
-}
-
 // Every tile of tileset k, 16 to a screen row, each with its index to the right of its top edge.
 void ShowTileset(Program& p, int k) {
   ClearScreen(p);
   SetColor(p, 7);
-  const std::string fileName = ".\\DATA\\" + std::string(1, static_cast<char>(64 + k)) + ".TIL";
-  OpenForInput(p, fileName, kTileFile);
+  const std::string fileName = TilesetFileName(k);
+  OpenForInput(p, ".\\" + fileName, kTileFile);
   long lineNumber = 0;
-  std::vector<std::int16_t> block(kTileBlockWords);
   int x = -40;
   int y = 0;
   const int lastIndex = TilesetTileCount(k) - 1;
   for (int t = 0; t <= lastIndex; ++t) {
-    ReadLine(p, kTileFile);  // the record's first line is not used
-    ++lineNumber;
-    for (std::int16_t& word : block) word = ReadWord(p, fileName, lineNumber);
+    // The record's name is not shown.
+    const TileRecord tile =
+        ReadTileRecord(fileName, lineNumber, [&p] { return ReadLine(p, kTileFile); });
     x += 40;
     if (x > 620) {
       x = 0;
       y += 32;
     }
-    PutBlock(p, x, y, block);
+    PutBlock(p, x, y, tile.block);
     Locate(p, y / 16 + 1, x / 8 + 3);
     PrintText(p, IntToStr(t));
     FlushKeys(p);
@@ -108,23 +94,6 @@ void ShowTileset(Program& p, int k) {
 }
 
 }  // namespace
-
-int TilesetTileCount(int k) {
-  return k >= 1 && k <= kTilesetCount ? kTilesets[static_cast<std::size_t>(k - 1)].tiles : 0;
-}
-
-std::optional<std::int16_t> ParseTileWord(std::string_view line) {
-  std::string_view digits = line;
-  const bool plus = !digits.empty() && digits.front() == '+';
-  if (plus) digits.remove_prefix(1);
-  std::int16_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  // One sign at most: "+" is taken off above, so a sign after it is a second one.
-  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-') ||
-      error != std::errc{} || end != digits.data() + digits.size())
-    return std::nullopt;
-  return value;
-}
 
 std::string TilesetPlaceName(const Program& p, int k) {
   if (k < 1 || k > kTilesetCount) return "";

@@ -107,7 +107,7 @@ TEST(SaveSlotPath, AUsedSlotIsLoadedAndHandedOff) {
   const RunResult r = t.run(SaveSlotPath);
   EXPECT_EQ(r.kind, ProgramEnd::Kind::HandOff);
   EXPECT_EQ(r.detail, "MAP-M.PBC");
-  EXPECT_EQ(t.program.game.valueA, 10);
+  EXPECT_EQ(t.program.game.valueA, 17);  // the sample's
 }
 
 struct CorruptCase {

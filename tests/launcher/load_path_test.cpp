@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "launcher/file_lines.h"
-#include "launcher/hand_off.h"
 #include "launcher/run.h"
 #include "platform/cp437.h"
+#include "saves/hand_off.h"
 #include "saves/record.h"
 #include "saves/save_records.h"
 #include "viewers/screen_probe.h"
@@ -95,7 +95,8 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
     const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
     ASSERT_EQ(lines.size(), 341u);
     EXPECT_EQ(lines[0], "1");
-    for (int line = 2; line <= 325; ++line) EXPECT_EQ(lines[line - 1], "0") << line;
+    for (int line = 2; line <= 325; ++line)
+      EXPECT_EQ(lines[static_cast<std::size_t>(line - 1)], "0") << line;
     EXPECT_EQ(lines[325], std::to_string(language.number));
     EXPECT_EQ(lines[326], "3");
     const std::vector<std::string> fixed(lines.begin() + 327, lines.begin() + 333);
@@ -111,23 +112,12 @@ TEST(LoadPath, AnEmptySlotPlaysTheIntroductionAndHandsOverANewGame) {
   }
 }
 
+// The sample game on a map, in hard mode.
 GameState UsedState(const std::string& mapCode) {
-  GameState g;
-  for (int i : {0, 3, 64, 318}) g.progressFlags[static_cast<std::size_t>(i)] = 1;
-  g.tallies = {5, 0, 99, 17, 42};
-  g.valueA = 64;
-  g.valueB = 12;
-  g.valueC = 7;
-  g.valueD = 3;
-  g.amount = 654321;
-  g.wideValue = 201;
-  g.randomPick = 77;
-  g.digitCode = 2468;
-  g.digitOrder = "35172846";
-  g.mapCode = mapCode;
-  g.entryValue = 40;
-  g.difficulty = 1;
-  return g;
+  return test::SampleState([&mapCode](GameState& g) {
+    g.mapCode = mapCode;
+    g.difficulty = 1;
+  });
 }
 
 std::string SaveFile(const std::string& slot2) {
@@ -153,14 +143,14 @@ TEST(LoadPath, AUsedSlotHandsOverExactlyTheValuesWritten) {
     }
     const std::vector<std::string> rest(lines.begin() + 320, lines.end());
     EXPECT_EQ(rest, (std::vector<std::string>{
-                        "5",      "0",   "99", "17",   "42",       "2", "2", "64", "12", "7", "3",
-                        "654321", "201", "77", "2468", "35172846", map, "0", "2",  "40", "1"}));
+                        "3",      "0",  "98", "12",   "50",       "2", "2", "17", "9",  "4", "55",
+                        "123456", "77", "43", "3417", "12345678", map, "0", "2",  "40", "1"}));
   }
 }
 
 TEST(LoadPath, ATamperedSlotEndsOnTheFatalScreenAndHandsNothingOver) {
   std::string record = ComposeSaveRecord(UsedState("M"));
-  record[51] = static_cast<char>(record[51] + 1);  // valueA 64 becomes 65, still in its range
+  record[51] = static_cast<char>(record[51] + 1);  // valueA 17 becomes 18, still in its range
   WholeRun t(OpenSlot(kEnglish, 2) + "wait 1\nkey Enter\n");
   t.folder.write("KELD-SAV.DAT", SaveFile(record));
   RunResult r = t.runAll();

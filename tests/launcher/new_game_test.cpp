@@ -71,7 +71,8 @@ TEST(NewGame, DrawsThePickThenTheDigitCodeThenTheDigitOrder) {
   auto shuffled = [&](std::string pool, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
-      const auto at = static_cast<std::size_t>(std::floor(pool.size() * expected.next()));
+      const auto at =
+          static_cast<std::size_t>(std::floor(static_cast<double>(pool.size()) * expected.next()));
       out += pool[at];
       pool.erase(at, 1);
     }

@@ -24,6 +24,11 @@ constexpr bool kPlainAllocator = true;
 constexpr bool kPlainAllocator = true;
 #endif
 
+// What a run under AddressSanitizer says of the memory checks it cannot make.
+constexpr const char* kNoHeapCheck =
+    "the memory in use is not checked: AddressSanitizer's allocator keeps freed memory aside, "
+    "and mallinfo2 counts only the plain allocator's";
+
 struct MenuHour {
   MenuMelody melody;
   double seconds = 0;
@@ -61,11 +66,10 @@ TEST(LongRun, AnHourOnTheMainMenuStaysInStepAndFlat) {
   // (It does move: half a round more and it stands elsewhere.)
   EXPECT_NE(halfARoundMore.melody.piece * 1000 + halfARoundMore.melody.position,
             first.melody.piece * 1000 + first.melody.position);
-  if (kPlainAllocator) {
-    EXPECT_LT(hour.heapGrowth - first.heapGrowth, 4 * 1024)
-        << "in use after 10 minutes " << first.heapGrowth << " bytes, an hour later "
-        << hour.heapGrowth;
-  }
+  if (!kPlainAllocator) GTEST_SKIP() << kNoHeapCheck;
+  EXPECT_LT(hour.heapGrowth - first.heapGrowth, 4 * 1024)
+      << "in use after 10 minutes " << first.heapGrowth << " bytes, an hour later "
+      << hour.heapGrowth;
 }
 
 // Round trips from the main menu through the extras list into each viewer in turn and back.
@@ -96,10 +100,9 @@ TEST(LongRun, AThousandRoundTripsThroughTheViewersLeaveNothingBehind) {
   HeapGrowthOfRoundTrips(5);
   const long hundred = HeapGrowthOfRoundTrips(100);
   const long thousand = HeapGrowthOfRoundTrips(1100);
-  if (kPlainAllocator) {
-    EXPECT_LT(thousand - hundred, 4 * 1024)
-        << "in use after 100 round trips " << hundred << " bytes, after 1100 " << thousand;
-  }
+  if (!kPlainAllocator) GTEST_SKIP() << kNoHeapCheck;
+  EXPECT_LT(thousand - hundred, 4 * 1024)
+      << "in use after 100 round trips " << hundred << " bytes, after 1100 " << thousand;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/music_macro.h"
 #include "saves/record.h"
 #include "saves/save_file.h"
+#include "saves/save_records.h"
 #include "support/game_run.h"
 
 namespace qm::test {
@@ -32,18 +33,7 @@ MenuRun RunMenu(const std::string& keyScript, const MenuSetup& setup) {
 }
 
 std::string UsedRecord(int flags, bool hard) {
-  GameState g;
-  for (int i = 0; i < flags; ++i) g.progressFlags[static_cast<std::size_t>(i)] = 1;
-  g.valueA = 10;
-  g.valueB = 5;
-  g.valueC = 3;
-  g.valueD = 7;
-  g.amount = 1234;
-  g.wideValue = 40;
-  g.randomPick = 50;
-  g.digitCode = 1234;
-  g.digitOrder = "12345678";
-  g.mapCode = "M";
+  GameState g = StateWithFlags(flags);
   g.difficulty = hard ? 1 : 0;
   return ComposeSaveRecord(g);
 }

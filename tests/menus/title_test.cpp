@@ -32,7 +32,6 @@ class WatchingHost final : public Host {
     inner.writeAudio(start, samples, count);
   }
   void waitAudio(HostSink& sink, std::uint64_t end) override { inner.waitAudio(sink, end); }
-  void startModule(const std::string& path) override { inner.startModule(path); }
 
   HeadlessHost inner;
   std::function<void()> onPoll;

@@ -16,6 +16,10 @@
 namespace qm {
 namespace {
 
+const MapCell& Cell(const MapScreen& map, int column, int row) {
+  return map.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
 // The route from Roud Town to the Temple of Flames, by map code.
 constexpr std::string_view kRoute = "MBCDEFGHIJKLNAO";
 
@@ -35,15 +39,15 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
   // Every cell the hero can reach from the start.
   std::set<std::pair<int, int>> reached{{map.startColumn, map.startRow}};
   std::deque<std::pair<int, int>> queue{{map.startColumn, map.startRow}};
-  ASSERT_TRUE(map.cells[map.startRow][map.startColumn].walkable);
+  ASSERT_TRUE(Cell(map, map.startColumn, map.startRow).walkable);
   while (!queue.empty()) {
     const auto [c, r0] = queue.front();
     queue.pop_front();
-    if (map.cells[r0][c].spot == SpotKind::Exit) continue;  // walking on leaves the map
+    if (Cell(map, c, r0).spot == SpotKind::Exit) continue;  // walking on leaves the map
     for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       const int nc = c + dc, nr = r0 + dr;
       if (nc < 0 || nr < 0 || nc >= kMapColumns || nr >= kMapRows) continue;
-      if (!map.cells[nr][nc].walkable || !reached.insert({nc, nr}).second) continue;
+      if (!Cell(map, nc, nr).walkable || !reached.insert({nc, nr}).second) continue;
       queue.emplace_back(nc, nr);
     }
   }
@@ -58,7 +62,7 @@ TEST_P(ShippedMap, CanBeWalkedToEveryPassageAndExitAlongTheRoute) {
   int saves = 0;
   for (int r0 = 0; r0 < kMapRows; ++r0)
     for (int c = 0; c < kMapColumns; ++c) {
-      const MapCell& cell = map.cells[r0][c];
+      const MapCell& cell = Cell(map, c, r0);
       SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r0));
       switch (cell.spot) {
         case SpotKind::Person:

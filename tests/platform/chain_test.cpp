@@ -68,7 +68,6 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
     ::mkfifo((t.folder.path() / "FIFO.PBC").c_str(), 0755);
     auto r = t.run([&](Program& p) { ChainTo(p, c.name); });
     ExpectErrorReport(t, r, c.message);
-    EXPECT_TRUE(t.host.startedModule().empty());
   }
 }
 

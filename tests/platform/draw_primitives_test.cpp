@@ -252,11 +252,11 @@ std::vector<std::int16_t> HandBlock() {
   std::vector<std::int16_t> b(66, 0);
   b[0] = 16;
   b[1] = 16;
-  b[2 + 0] = 0x0080;                              // row 0, bit 8: pixel 0
-  b[2 + 2] = static_cast<std::int16_t>(0x8000);   // row 0, bit 2: pixel 8
-  b[2 + 3] = 0x0181;                              // row 0, bit 1: pixels 0, 7 and 15
-  for (int p = 0; p < 4; ++p) b[2 + 4 + p] = -1;  // row 1: all four planes, colour 15
-  b[2 + 60 + 1] = 0x00FF;                         // row 15, bit 4: pixels 0-7
+  b[2 + 0] = 0x0080;                                      // row 0, bit 8: pixel 0
+  b[2 + 2] = static_cast<std::int16_t>(0x8000);           // row 0, bit 2: pixel 8
+  b[2 + 3] = 0x0181;                                      // row 0, bit 1: pixels 0, 7 and 15
+  for (std::size_t p = 0; p < 4; ++p) b[2 + 4 + p] = -1;  // row 1: all four planes, colour 15
+  b[2 + 60 + 1] = 0x00FF;                                 // row 15, bit 4: pixels 0-7
   return b;
 }
 

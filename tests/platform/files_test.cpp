@@ -274,6 +274,13 @@ TEST(Files, TheTemporaryFileIsNewUnguessableAndNeverALink) {
 
 // What is not a regular file of a sensible size is refused at once, without blocking and
 // without reading it into memory.
+// The descriptors this process holds open.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Each refused file is refused with its descriptor closed again: none is left open.
 TEST(Files, OnlyRegularFilesOfAFewMegabytesAreRead) {
   struct Case {
     const char* what;
@@ -300,10 +307,12 @@ TEST(Files, OnlyRegularFilesOfAFewMegabytesAreRead) {
       if (std::string(c.what) != "a FIFO" && std::string(c.what) != "a link to /dev/zero")
         t.folder.write("DATA/BMP-LIB4.DAT", "");
       c.plant(file);
+      const std::size_t descriptors = OpenDescriptors();
       const auto start = std::chrono::steady_clock::now();
       auto r = t.run([open](Program& p) { open(p, ".\\DATA\\BMP-LIB4.DAT", 1); });
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
       ExpectErrorReport(t, r, c.message);
+      EXPECT_EQ(OpenDescriptors(), descriptors);
     }
   }
   TestProgram t;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture/png.h"
+#include "platform/capture/wav.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "platform/screen.h"
-#include "platform/wav.h"
 
 namespace qm {
 namespace {
@@ -65,7 +65,7 @@ class SmallDisk {
   void fill() const {
     std::ofstream filler(path_ / "FILLER", std::ios::binary);
     const std::string block(1024, 'f');
-    while (filler.write(block.data(), block.size())) filler.flush();
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
   }
 
  private:

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/capture/wav.h"
 #include "platform/error.h"
 #include "platform/host/headless_host.h"
-#include "platform/wav.h"
 
 namespace qm {
 namespace {
@@ -260,13 +260,6 @@ TEST(HeadlessHost, RefusesABadScriptNamingTheLine) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
   }
-}
-
-TEST(HeadlessHost, StartingAModuleIsOnlyRecorded) {
-  HeadlessHost host(Options(""));
-  EXPECT_EQ(host.startedModule(), "");
-  host.startModule("MAP-M.PBC");
-  EXPECT_EQ(host.startedModule(), "MAP-M.PBC");
 }
 
 }  // namespace

@@ -176,7 +176,9 @@ TEST(MusicQueue, ToneIsQueuedWithoutWaitingAndTheNextForegroundCallWaitsForIt) {
   EXPECT_EQ(events[1].frequencyHz, 706);
   EXPECT_EQ(events[2].startSample, events[1].startSample + events[1].lengthSamples);
   EXPECT_EQ(events[2].frequencyHz, 0);
-  EXPECT_NEAR(MeasuredHz(mm.host.audio, std::llround(rest), std::llround(tone)), 706, 706 * 0.01);
+  EXPECT_NEAR(MeasuredHz(mm.host.audio, static_cast<std::size_t>(std::llround(rest)),
+                         static_cast<std::size_t>(std::llround(tone))),
+              706, 706 * 0.01);
 }
 
 TEST(MusicQueue, ToneBelow37HzIsAnError) {

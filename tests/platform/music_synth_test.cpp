@@ -38,7 +38,7 @@ TEST(MusicSynth, RenderingInPiecesGivesTheSameWaveAsInOne) {
   Synth whole, pieces;
   const std::vector<std::int16_t> expected = Sound(whole, 20000, 440, false);
   std::vector<std::int16_t> got;
-  for (std::size_t piece : {1, 7, 333, 2000, 17659}) {
+  for (std::size_t piece : {1u, 7u, 333u, 2000u, 17659u}) {
     const std::vector<std::int16_t> part = Sound(pieces, piece, 440, false);
     got.insert(got.end(), part.begin(), part.end());
   }

@@ -28,7 +28,6 @@ class MusicTestHost final : public Host {
     waits.push_back(endSample);
     if (endSample > clock) clock = endSample;
   }
-  void startModule(const std::string&) override {}
 
   std::uint64_t clock = 0;
   std::vector<std::int16_t> audio;

@@ -7,6 +7,7 @@
 
 #include "saves/load.h"
 #include "saves/record.h"
+#include "saves/record_format.h"
 #include "saves/save_file.h"
 #include "saves/save_records.h"
 #include "support/game_run.h"
@@ -17,30 +18,25 @@ using test::SampleState;
 using test::SaveFileOf;
 using test::TestProgram;
 
-// A state drawn at random within every range the record can hold.
+// A state drawn at random within every range the record can hold: each field's numbers from the
+// record's own table, the flags at a density drawn for the state.
 GameState RandomState(std::mt19937& rng) {
   auto pick = [&rng](int lowest, int highest) {
     return std::uniform_int_distribution<int>(lowest, highest)(rng);
   };
+  RecordNumbers numbers{};
+  for (std::size_t f = 0; f < kRecordFields.size(); ++f)
+    for (int i = 0; i < kRecordFields[f].width; ++i)
+      numbers[f][static_cast<std::size_t>(i)] =
+          pick(kRecordFields[f].lowest, kRecordFields[f].highest);
+  // The map code is a printable character: 127 is not one.
+  if (numbers[kMapCodeField][0] == 127) numbers[kMapCodeField][0] = pick(128, 255);
   GameState s;
+  SetStateFromNumbers(s, numbers, pick(0, 1));
   const int density = pick(0, 100);  // from no flags to all of them
   for (auto& flag : s.progressFlags) flag = static_cast<std::int16_t>(pick(1, 100) <= density);
-  for (auto& tally : s.tallies) tally = static_cast<std::int16_t>(pick(0, 99));
-  s.valueA = static_cast<std::int16_t>(pick(1, 100));
-  s.valueB = static_cast<std::int16_t>(pick(1, 20));
-  s.valueC = static_cast<std::int16_t>(pick(1, 11));
-  s.valueD = static_cast<std::int16_t>(pick(0, 99));
-  s.amount = static_cast<float>(pick(0, 999999));
-  s.wideValue = static_cast<std::int16_t>(pick(0, 241));
-  s.randomPick = static_cast<std::int16_t>(pick(1, 100));
-  s.digitCode = static_cast<std::int16_t>(pick(12, 98) * 100 + pick(12, 98));
-  s.digitOrder.clear();
-  for (int g = 0; g < 4; ++g) s.digitOrder += std::to_string(pick(12, 87));
-  int map = pick(65, 254);
-  if (map >= 127) ++map;  // 65-126 and 128-255
-  s.mapCode = std::string(1, static_cast<char>(map));
   s.entryValue = 40;
-  s.difficulty = static_cast<std::int16_t>(pick(0, 9));
+  s.difficulty = static_cast<std::int16_t>(pick(0, 9));  // position 73, a digit
   return s;
 }
 

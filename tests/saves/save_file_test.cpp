@@ -32,7 +32,9 @@ struct Summaries {
   }
   explicit Summaries(const std::string& file, int language = 1)
       : Summaries(file.c_str(), language) {}
-  const SlotSummary& slot(int n) const { return t.program.slotSummary[n]; }
+  const SlotSummary& slot(int n) const {
+    return t.program.slotSummary[static_cast<std::size_t>(n)];
+  }
   TestProgram t;
   RunResult result;
 };

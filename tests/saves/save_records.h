@@ -1,6 +1,7 @@
 // Save records and save files for the tests of the save file, loading and the writer.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ inline void PrintTo(const GameState& s, std::ostream* out) {
 
 namespace qm::test {
 
-// A used slot with values well inside every range (and 5 flags set).
-inline GameState SampleState() {
+// The one sample of a used game: values well inside every range, and 5 flags set. A test gives
+// what it looks at as changes: SampleState([](GameState& s) { s.mapCode = "K"; }).
+inline GameState SampleState(const std::function<void(GameState&)>& change = {}) {
   GameState s;
   for (int i : {0, 7, 100, 200, 319}) s.progressFlags[static_cast<std::size_t>(i)] = 1;
   s.tallies = {3, 0, 98, 12, 50};
@@ -46,6 +48,7 @@ inline GameState SampleState() {
   s.mapCode = "M";
   s.entryValue = 40;
   s.difficulty = 0;
+  if (change) change(s);
   return s;
 }
 

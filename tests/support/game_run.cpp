@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/module_file.h"
 #include "launcher/run.h"
 #include "module/map_module.h"
 
@@ -59,6 +60,7 @@ GameRun RunIn(const GameFolder& folder, const std::string& keyScript, std::uint3
   HeadlessHost host({keyScript, shotsDir, {}, true});
   GameRun run;
   Program p(host, folder.path(), seed);
+  p.moduleCheck = WhyNotStartable;
   run.result = RunOperation(p, main);
   run.endLine = DescribeEnd(run.result);
   run.programSeconds = host.programSeconds();
@@ -82,6 +84,7 @@ TestProgram::TestProgram(const std::string& keyScript, std::uint32_t seed, int l
     : host({keyScript, {}, {}}), program(host, folder.path(), seed) {
   program.language = language;
   program.moduleExtension = ".PBC";
+  program.moduleCheck = WhyNotStartable;
 }
 
 RunResult TestProgram::run(const std::function<void(Program&)>& operation) {

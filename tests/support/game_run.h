@@ -42,7 +42,8 @@ struct GameRun {
   std::vector<std::int16_t> audio;
 };
 
-// Runs the program in the folder with a key script (see README) and a fixed seed.
+// Runs the program in the folder with a key script (see README) and a fixed seed. The module
+// check is this computer's (app/module_file.h), as the native programs make it.
 GameRun RunGame(const GameFolder& folder, const std::string& keyScript, std::uint32_t seed = 1,
                 const std::filesystem::path& shotsDir = {});
 
@@ -51,7 +52,8 @@ GameRun RunModule(const GameFolder& folder, char code, const std::string& keyScr
                   std::uint32_t seed = 1, const std::filesystem::path& shotsDir = {});
 
 // One program on a fresh folder, for tests that drive operations directly. The key script
-// feeds the keys; when it is over the run stops (ProgramEnd HostStopped).
+// feeds the keys; when it is over the run stops (ProgramEnd HostStopped). Modules are checked
+// as above.
 struct TestProgram {
   explicit TestProgram(const std::string& keyScript = "wait 3600", std::uint32_t seed = 1,
                        int language = 1);

@@ -48,8 +48,9 @@ TEST(CueTool, PlaysACueInTheMenusMusicStateUnlessAskedForAFreshOne) {
   const std::vector<std::int16_t> fresh = CueSamples("23 --fresh");
   ASSERT_EQ(menu.size(), 13500u);
   ASSERT_EQ(fresh.size(), 13500u);
-  EXPECT_NEAR(Silent(menu), 1500, 40);  // a square wave crosses zero now and then
-  EXPECT_NEAR(Silent(fresh), 1500 + 1500, 40);
+  EXPECT_NEAR(static_cast<double>(Silent(menu)), 1500,
+              40);  // a square wave crosses zero now and then
+  EXPECT_NEAR(static_cast<double>(Silent(fresh)), 1500 + 1500, 40);
 }
 
 }  // namespace

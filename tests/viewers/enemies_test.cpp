@@ -159,7 +159,8 @@ TEST(EnemyCatalogue, UsesEachPictureOnce) {
   std::vector<int> uses(kEnemyCount + 1);
   for (int n = 1; n <= kEnemyCount; ++n)
     ++uses.at(static_cast<std::size_t>(EnemyRecord(n).picture));
-  for (int picture = 1; picture <= kEnemyCount; ++picture) EXPECT_EQ(uses[picture], 1) << picture;
+  for (int picture = 1; picture <= kEnemyCount; ++picture)
+    EXPECT_EQ(uses[static_cast<std::size_t>(picture)], 1) << picture;
 }
 
 TEST(EnemyText, LaysThePassageOutInTheTenRowBox) {

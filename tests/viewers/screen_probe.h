@@ -37,7 +37,6 @@ class ProbeHost final : public Host {
     inner_.waitAudio(watch, endSample);
     capture(sink);
   }
-  void startModule(const std::string& path) override { inner_.startModule(path); }
 
   double programSeconds() const { return inner_.programSeconds(); }
   // The screen as it stood at each of the times asked for. The host never changes the screen, so

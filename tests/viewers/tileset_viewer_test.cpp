@@ -207,7 +207,10 @@ TEST(TilesetViewer, ShowsAHandDrawnTileAsCompiled) {
   };
   std::string source = "# a test tileset\ndrawn draw\n";
   for (const std::string& row : rows) source += row + "\n";
-  for (int t = 1; t < 85; ++t) source += "filler" + std::to_string(t) + " solid 3\n";
+  for (int t = 1; t < 85; ++t) {
+    source += "filler" + std::to_string(t) + " draw\n";
+    for (int y = 0; y < 16; ++y) source += std::string(16, '3') + "\n";
+  }
   Viewer v("key Enter\nwait 1\n");
   v.folder.write("source.txt", source);
   const std::string command = std::string("'") + QM_QMTOOL + "' tiles '" +

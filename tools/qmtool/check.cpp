@@ -19,6 +19,7 @@
 #include "command.h"
 #include "data_files.h"
 #include "game/run.h"
+#include "game/tileset_file.h"
 #include "game/unlock_codes.h"
 #include "module/map_file.h"
 #include "platform/cp437.h"
@@ -28,7 +29,6 @@
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 #include "viewers/script_display.h"
-#include "viewers/tileset_viewer.h"
 
 namespace qmtool {
 namespace {
@@ -205,8 +205,8 @@ class Checker {
     const auto at = [&](const std::string& what) {
       fault(file, n, "passage " + std::to_string(n) + ": " + what);
     };
-    for (unsigned char c : stored)
-      if (c < qm::kScriptOffset + 32) {
+    for (const char byte : stored)
+      if (static_cast<unsigned char>(byte) < qm::kScriptOffset + 32) {
         at("holds a control character");
         return;
       }
@@ -276,18 +276,18 @@ class Checker {
       const std::size_t first = static_cast<std::size_t>(t * qm::kTileRecordLines);
       if (first + qm::kTileRecordLines > lines->size()) break;
       ++tiles_;
-      bool good = true;
+      // Read as the game reads it: a fault is the game's own message.
+      long line = static_cast<long>(first);
+      std::size_t next = first;
       std::vector<std::int16_t> words;
-      for (std::size_t w = 0; w < qm::kTileBlockWords; ++w) {
-        const std::size_t i = first + 1 + w;
-        const std::optional<std::int16_t> value = qm::ParseTileWord((*lines)[i]);
-        if (!value) {
-          fault(file, static_cast<long>(i + 1),
-                "tile " + std::to_string(t) + ": not a 16-bit word: " + Quote((*lines)[i]));
-          good = false;
-          break;
-        }
-        words.push_back(*value);
+      bool good = true;
+      try {
+        words = qm::ReadTileRecord(qm::TilesetFileName(k), line, [&] {
+                  return (*lines)[next++];
+                }).block;
+      } catch (const qm::PlatformError& e) {
+        fault(file, line, "tile " + std::to_string(t) + ": " + e.what());
+        good = false;
       }
       if (good && (words[0] != kTileSize || words[1] != kTileSize))
         fault(file, static_cast<long>(first + 2),

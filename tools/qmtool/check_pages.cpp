@@ -41,7 +41,8 @@ int Words(const Page& page) {
   int words = 0;
   for (const std::string& row : page.rows) {
     bool counted = false;
-    for (const unsigned char c : row) {
+    for (const char byte : row) {
+      const auto c = static_cast<unsigned char>(byte);
       if (c == ' ') {
         counted = false;
       } else if (!counted && (std::isalnum(c) || c >= 128)) {

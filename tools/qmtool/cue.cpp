@@ -15,9 +15,9 @@
 #include "command.h"
 #include "device.h"
 #include "game/program.h"
+#include "platform/capture/wav.h"
 #include "platform/host/headless_host.h"
 #include "platform/music.h"
-#include "platform/wav.h"
 #include "sound/cues.h"
 
 namespace qmtool {

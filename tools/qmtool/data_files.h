@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "game/tileset_file.h"
 #include "viewers/enemies.h"
-#include "viewers/tileset_viewer.h"
 
 namespace qmtool {
 

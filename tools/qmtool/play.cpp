@@ -11,10 +11,10 @@
 
 #include "command.h"
 #include "device.h"
+#include "platform/capture/wav.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 #include "platform/music.h"
-#include "platform/wav.h"
 
 namespace qmtool {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/capture/png.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 
 namespace qmtool {
 namespace {

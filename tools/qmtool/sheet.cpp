@@ -11,13 +11,13 @@
 
 #include "command.h"
 #include "data_files.h"
+#include "game/tileset_file.h"
+#include "platform/capture/png.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "viewers/enemies.h"
-#include "viewers/tileset_viewer.h"
 
 namespace qmtool {
 namespace {
@@ -125,10 +125,14 @@ void TilesetSheet(Sheet& s, int k, const std::filesystem::path& out) {
   qm::SetTextMode(s.m);
   qm::SetGraphicsMode(s.m);
   for (int t = 0; t < tiles; ++t) {
-    std::vector<std::int16_t> block;
-    const std::size_t first = static_cast<std::size_t>(t * qm::kTileRecordLines) + 1;
-    for (std::size_t i = first; i < first + qm::kTileBlockWords && i < lines.size(); ++i)
-      block.push_back(qm::ParseTileWord(lines[i]).value_or(0));
+    // Read as the game reads it; a line past the end of a short file is no word either.
+    const auto first = static_cast<std::size_t>(t * qm::kTileRecordLines);
+    long line = static_cast<long>(first);
+    std::size_t next = first;
+    const std::vector<std::int16_t> block =
+        qm::ReadTileRecord(qm::TilesetFileName(k), line, [&] {
+          return next < lines.size() ? lines[next++] : std::string();
+        }).block;
     const int x = t % kColumns * kCellW + 4, y = t / kColumns * kCellH + 12;
     canvas.label(x, y - 10, std::to_string(t));
     qm::PutBlock(s.m, 0, 0, block);

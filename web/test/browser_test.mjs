@@ -578,6 +578,23 @@ async function checkHiddenTab(url) {
   }
 }
 
+// The address's seed is read as --seed is: a number over 4294967295 is refused, not cut short.
+async function checkSeedRefused(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.goto(`${site}/?seed=4294967296`);
+    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ends.length > 0,
+                               {timeout: 30000});
+    const ends = await page.evaluate(() => window.quillmarch.ends);
+    check(ends.length === 1 &&
+              ends[0] === 'failed ?seed= is a whole number from 0 to 4294967295, not 4294967296',
+          `a seed over 4294967295 in the address is refused (${ends.join(', ')})`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const headlessEnds = runHeadless();
   const server = await serve(site, 0);
@@ -618,6 +635,7 @@ async function main() {
     await checkFullScreen(page);
     await checkSaveFileButtons(browser, page);
     await checkPad(browser, url);
+    await checkSeedRefused(browser, `http://127.0.0.1:${server.address().port}`);
     await checkHiddenTab(url);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
 

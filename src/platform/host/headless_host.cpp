@@ -6,11 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/capture/png.h"
+#include "platform/capture/wav.h"
 #include "platform/error.h"
 #include "platform/host/key_script.h"
 #include "platform/music.h"
-#include "platform/png.h"
-#include "platform/wav.h"
 
 namespace qm {
 
@@ -156,10 +156,6 @@ void HeadlessHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
   if (target <= impl_->now) return;
   impl_->runDueSteps(sink);  // the clock stands here while the program starts to wait
   impl_->advanceTo(sink, target);
-}
-
-void HeadlessHost::startModule(const std::string& path) {
-  startedModule_ = path;
 }
 
 double HeadlessHost::programSeconds() const {

@@ -37,7 +37,6 @@ class HeadlessHost final : public Host {
   void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
-  void startModule(const std::string& path) override;
 
   // Program time so far.
   double programSeconds() const;
@@ -46,8 +45,6 @@ class HeadlessHost final : public Host {
   const std::vector<std::int16_t>& audio() const { return audio_; }
   // Presses a key now, as if the script had said so (for tests that drive operations directly).
   void pressKey(KeyPress key);
-  // The module recorded by startModule, or "".
-  const std::string& startedModule() const { return startedModule_; }
   // Completes the WAV (when a path was given); also done by the destructor.
   void finish();
 
@@ -55,7 +52,6 @@ class HeadlessHost final : public Host {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::vector<std::int16_t> audio_;
-  std::string startedModule_;
 };
 
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -17,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/capture/png.h"
 #include "platform/error.h"
 #include "platform/host/pad_input.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 #include "platform/host/sdl_window_manager.h"
 #include "platform/music.h"
-#include "platform/png.h"
 
 namespace qm {
 namespace {
@@ -138,8 +137,7 @@ struct SdlHost::Impl {
   bool managed = true;
   SDL_Rect windowedPlace{0, 0, 0, 0};
   // The screen as the last poll found it.
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   bool windowClosed = false;
 
   // Game pads: those open, the one whose buttons and stick give keys (the last one used), and
@@ -596,8 +594,8 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   } else {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * w;
-      const std::uint8_t* b = shownPixels.data() + static_cast<std::size_t>(y) * w;
+      const std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y * w);
+      const std::uint8_t* b = shownPixels.data() + static_cast<std::size_t>(y * w);
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -609,7 +607,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     }
     changed = bottom < 0 ? ViewRect{} : ViewRect{left, top, right - left + 1, bottom - top + 1};
     for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * w + changed.x;
+      const auto at = static_cast<std::size_t>(y * w + changed.x);
       for (std::size_t i = at; i < at + static_cast<std::size_t>(changed.w); ++i)
         argb[i] = 0xFF000000u | kVgaPalette[pixels[i] & 15];
     }
@@ -622,7 +620,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     const int outWidth = direct ? surface->pitch / 4 : frameWidth;
     if (whole) {  // the bars around the view black; the view itself is all drawn below
       for (int y = 0; y < frameHeight; ++y) {
-        std::uint32_t* row = out + static_cast<std::size_t>(y) * outWidth;
+        std::uint32_t* row = out + static_cast<std::size_t>(y * outWidth);
         if (y < view.y || y >= view.y + view.h) {
           std::fill_n(row, frameWidth, 0xFF000000u);
         } else {
@@ -637,11 +635,11 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     }
     if (!direct && drawn.w > 0 && drawn.h > 0)
       SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                        frame.data() + static_cast<std::size_t>(drawn.y) * frameWidth + drawn.x,
+                        frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
                         frameWidth * 4, format,
                         static_cast<std::uint8_t*>(surface->pixels) +
-                            static_cast<std::size_t>(drawn.y) * surface->pitch +
-                            static_cast<std::size_t>(drawn.x) * surface->format->BytesPerPixel,
+                            static_cast<std::size_t>(drawn.y * surface->pitch +
+                                                     drawn.x * surface->format->BytesPerPixel),
                         surface->pitch);
     SDL_UnlockSurface(surface);
   }
@@ -677,14 +675,16 @@ int SdlHost::Impl::restMs(const Screen& screen) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastPresentTicks + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    ms = std::min<std::uint64_t>(
-        ms, (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+    ms = static_cast<int>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(ms),
+        (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
   }
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
     const std::uint64_t due = written > margin ? written - margin : 0;
-    ms = std::min<std::uint64_t>(ms, msUntilPlayed(played, due));
+    ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), msUntilPlayed(played, due)));
   }
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
     ms = std::min(ms, static_cast<int>(*repeat + 0.999));
@@ -728,10 +728,7 @@ void SdlHost::poll(HostSink& sink) {
   // rests until the next event, the next frame due or the moment the audio device needs the
   // next samples, whichever comes first. One that draws between polls (text typed out at once,
   // a picture drawn pixel by pixel) goes on at full speed.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) return;
   impl_->rest(sink, impl_->restMs(screen));
 }
@@ -764,18 +761,18 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     const std::uint64_t played = impl_->audioClock();
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
-    const int ms = std::min<std::uint64_t>(impl_->restMs(screen),
-                                           impl_->msUntilPlayed(played, endSample - impl_->margin));
+    const auto ms = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
+                                impl_->msUntilPlayed(played, endSample - impl_->margin)));
     impl_->rest(sink, std::max(ms, 1));
   }
 }
 
-void SdlHost::startModule(const std::string& path) {
+void SdlHost::prepareExec() {
   TraceTime("hand-off");
   // The last sound plays out; the sound device, the window and SDL stay open, for the exec ends
   // them with this program (every descriptor is closed on exec), and closing them first would
-  // only lengthen the black between the two programs. If the exec fails, the host is shut down
-  // as usual when the caller has reported it.
+  // only lengthen the black between the two programs.
   impl_->drainAudio();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
@@ -784,12 +781,7 @@ void SdlHost::startModule(const std::string& path) {
     if (std::from_chars(name.data(), name.data() + name.size(), fd).ec == std::errc{} && fd > 2)
       ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
   }
-  const std::string file = "./" + path;
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  char* argv[] = {name.data(), nullptr};
   TraceTime("exec");
-  ::execv(file.c_str(), argv);
 }
 
 }  // namespace qm

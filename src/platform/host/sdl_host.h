@@ -29,7 +29,11 @@ class SdlHost final : public Host {
   void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
-  void startModule(const std::string& path) override;
+
+  // Readies the host for the exec of the next program: the last sound plays out, and the window
+  // and the sound device are left for the exec to close, so the window keeps its picture until
+  // the next program shows its own. If the exec fails, destroying the host closes them.
+  void prepareExec();
 
  private:
   struct Impl;

@@ -35,7 +35,9 @@ class AxisScale {
 
   int boxLength() const { return static_cast<int>(first_.size()); }
   int first(int out) const { return first_[static_cast<std::size_t>(out)]; }
-  int count(int out) const { return offset_[static_cast<std::size_t>(out) + 1] - offset_[out]; }
+  int count(int out) const {
+    return offset_[static_cast<std::size_t>(out) + 1] - offset_[static_cast<std::size_t>(out)];
+  }
   const std::uint16_t* weights(int out) const {
     return weights_.data() + offset_[static_cast<std::size_t>(out)];
   }

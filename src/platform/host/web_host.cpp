@@ -26,10 +26,10 @@ void qm_js_user_gesture();
 double qm_js_audio_clock();
 void qm_js_audio_write(double startSample, const std::int16_t* samples, int count);
 void qm_js_audio_extend(double endSample);
-double qm_js_page_seed();
-void qm_js_rest(int ms);  // gives the browser a turn (asyncify)
-void qm_js_wake();        // ends a rest at once (a key or a pad's button came)
-int qm_js_page_hidden();  // the tab is hidden: the browser holds its timers back
+int qm_js_page_seed(char* text, int size);  // the seed parameter's length, or -1
+void qm_js_rest(int ms);                    // gives the browser a turn (asyncify)
+void qm_js_wake();                          // ends a rest at once (a key or a pad's button came)
+int qm_js_page_hidden();                    // the tab is hidden: the browser holds its timers back
 }
 
 namespace qm {
@@ -79,8 +79,7 @@ struct WebHost::Impl {
   ScreenMode shownMode = ScreenMode::Text;
   bool mustPresent = true;
   double lastPresentMs = -1e9;
-  std::uint64_t polledGeneration = 0;
-  ScreenMode polledMode = ScreenMode::Text;
+  DrawWatch polled;
   double lastYieldMs = 0;
 
   std::uint64_t written = 0;  // samples of the stream handed over so far
@@ -192,10 +191,7 @@ void WebHost::poll(HostSink& sink) {
   // As the SDL host does: a program that drew nothing and found no key since its last poll is
   // waiting in a loop and rests a moment; one that draws between polls goes on at full speed,
   // giving the browser a turn now and then.
-  const bool drew =
-      screen.generation() != impl_->polledGeneration || screen.mode() != impl_->polledMode;
-  impl_->polledGeneration = screen.generation();
-  impl_->polledMode = screen.mode();
+  const bool drew = impl_->polled.drewSinceLastPoll(screen);
   const int ms = delivered || drew ? 0 : impl_->idleRestMs(screen);
   if (ms == 0) {
     if (emscripten_get_now() - impl_->lastYieldMs >= kBusyYieldMs) impl_->rest(0);
@@ -256,18 +252,19 @@ void WebHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
   }
 }
 
-void WebHost::startModule(const std::string& path) {
-  nextModule_ = path;
-}
-
 void WebHost::programEnded(const std::string& how) {
   impl_->sink = nullptr;
   impl_->mustPresent = true;
   qm_js_program_ended(how.c_str());
 }
 
-long long WebHost::PageSeed() {
-  return static_cast<long long>(qm_js_page_seed());
+std::optional<std::string> WebHost::PageSeed() {
+  char text[64];
+  const int length = qm_js_page_seed(text, sizeof text);
+  if (length < 0) return std::nullopt;
+  // A longer value comes cut short, marked so that it is refused all the same.
+  if (length >= static_cast<int>(sizeof text)) return std::string(text) + "...";
+  return std::string(text, static_cast<std::size_t>(length));
 }
 
 const Screen* WebHost::screen() const {

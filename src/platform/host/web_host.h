@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -26,15 +27,11 @@ class WebHost final : public Host {
   void writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                   std::size_t count) override;
   void waitAudio(HostSink& sink, std::uint64_t endSample) override;
-  // Records the module to start; the page's main runs it next (both programs are in one build).
-  void startModule(const std::string& path) override;
 
-  // The module that startModule recorded, or "".
-  const std::string& nextModule() const { return nextModule_; }
   // A program has ended (its machine is gone); `how` is the line the headless host would print.
   void programEnded(const std::string& how);
-  // The page's fixed seed (the address's "seed" parameter), or -1.
-  static long long PageSeed();
+  // The address's "seed" parameter as the page gives it, or nullopt when it has none.
+  static std::optional<std::string> PageSeed();
 
   // The page's game pad (web/host.js reads it with the Gamepad API): a button in PadButton's
   // order went down or up, the left stick moved, the pad went away. They give keys as the SDL
@@ -49,7 +46,6 @@ class WebHost final : public Host {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::string nextModule_;
 };
 
 }  // namespace qm

@@ -1,8 +1,8 @@
 // quillmarch: the front end of the game. The options change presentation only; the game itself
 // reads no setting.
-#include "host_main.h"
-#include "launcher/run.h"
+#include "app/command_line.h"
+#include "module/map_module.h"
 
 int main(int argc, char** argv) {
-  return qm::HostMain(argc, argv, "quillmarch", qm::RunProgram);
+  return qm::CommandLineMain(argc, argv, qm::kFrontEndName);
 }

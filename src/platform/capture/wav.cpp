@@ -1,4 +1,4 @@
-#include "platform/wav.h"
+#include "platform/capture/wav.h"
 
 #include <algorithm>
 

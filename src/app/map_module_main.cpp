@@ -3,18 +3,15 @@
 #include <iostream>
 #include <string>
 
-#include "host_main.h"
+#include "app/command_line.h"
 #include "module/map_module.h"
 
 int main(int argc, char** argv) {
   std::string name = argc > 0 ? argv[0] : "";
   name = name.substr(name.find_last_of('/') + 1);
-  const char code = qm::MapCodeOfModule(name);
-  if (code == 0) {
+  if (qm::MapCodeOfModule(name) == 0) {
     std::cerr << name << ": a map module is started by one of the names MAP-A.PBC to MAP-O.PBC\n";
     return 2;
   }
-  return qm::HostMain(argc, argv, name, [code](qm::Host& host, const qm::RunOptions& options) {
-    return qm::RunMapModule(host, options, code);
-  });
+  return qm::CommandLineMain(argc, argv, name);
 }

@@ -1,4 +1,4 @@
-#include "launcher/hand_off.h"
+#include "saves/hand_off.h"
 
 #include "saves/hand_off_file.h"
 
@@ -10,6 +10,7 @@
 
 #include "launcher/file_lines.h"
 #include "platform/error_report_expect.h"
+#include "saves/save_records.h"
 #include "support/game_run.h"
 
 namespace qm {
@@ -23,24 +24,12 @@ void WriteModule(const test::GameFolder& folder, const std::string& name) {
   fs::permissions(folder.path() / name, fs::perms::owner_all);
 }
 
+// The sample game on map K, in hard mode.
 GameState SomeState() {
-  GameState g;
-  g.progressFlags[0] = 1;
-  g.progressFlags[319] = 1;
-  g.tallies = {1, 2, 3, 4, 99};
-  g.valueA = 100;
-  g.valueB = 20;
-  g.valueC = 11;
-  g.valueD = 99;
-  g.amount = 999999;
-  g.wideValue = 241;
-  g.randomPick = 98;
-  g.digitCode = 9898;
-  g.digitOrder = "87654321";
-  g.mapCode = "K";
-  g.entryValue = 40;
-  g.difficulty = 1;
-  return g;
+  return test::SampleState([](GameState& g) {
+    g.mapCode = "K";
+    g.difficulty = 1;
+  });
 }
 
 TEST(HandOff, WritesTheWholeStateThenStartsTheModuleOfItsMapCode) {
@@ -55,14 +44,13 @@ TEST(HandOff, WritesTheWholeStateThenStartsTheModuleOfItsMapCode) {
   EXPECT_EQ(t.program.music.state, (MusicState{2, 8, 120, Articulation::Normal, false}));
 
   const std::vector<std::string> lines = FileLines(t.folder.read("KELD.SWP"));
-  ASSERT_EQ(lines.size(), 341u);  // the old file's lines are gone
-  EXPECT_EQ(lines[0], "1");
-  for (std::size_t i = 1; i < 319; ++i) EXPECT_EQ(lines[i], "0") << i + 1;
-  EXPECT_EQ(lines[319], "1");
+  ASSERT_EQ(lines.size(), 341u);         // the old file's lines are gone
+  for (std::size_t i = 0; i < 320; ++i)  // the sample's flags 1, 8, 101, 201 and 320
+    EXPECT_EQ(lines[i], i == 0 || i == 7 || i == 100 || i == 200 || i == 319 ? "1" : "0") << i + 1;
   const std::vector<std::string> rest(lines.begin() + 320, lines.end());
-  EXPECT_EQ(rest, (std::vector<std::string>{"1",    "2",        "3",  "4",  "99",     "2",   "4",
-                                            "100",  "20",       "11", "99", "999999", "241", "98",
-                                            "9898", "87654321", "K",  "0",  "2",      "40",  "1"}));
+  EXPECT_EQ(rest, (std::vector<std::string>{"3",    "0",        "98", "12", "50",     "2",  "4",
+                                            "17",   "9",        "4",  "55", "123456", "77", "43",
+                                            "3417", "12345678", "K",  "0",  "2",      "40", "1"}));
   EXPECT_EQ(lines, HandOffLines(t.program));
 }
 
@@ -90,7 +78,6 @@ TEST(HandOff, RefusesAMapCodeThatWouldLeaveTheCurrentFolder) {
     RunResult r = t.run(HandOffToGame);
     EXPECT_TRUE(r.platformError);
     EXPECT_EQ(r.detail, "Bad file name: MAP-" + shown + ".PBC");
-    EXPECT_TRUE(t.host.startedModule().empty());
     EXPECT_EQ(t.folder.read("KELD.SWP"), "old\r\n");  // nothing written
   }
 }

@@ -1,4 +1,4 @@
-#include "launcher/hand_off.h"
+#include "saves/hand_off.h"
 
 #include "game/helpers.h"
 #include "platform/chain.h"

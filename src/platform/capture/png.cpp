@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "platform/capture/png.h"
 
 #include <png.h>
 
@@ -27,14 +27,15 @@ void WritePng(const std::filesystem::path& path, int w, int h,
   }
   // Indexed colour with the VGA palette: small files, and the same bytes for the same screen.
   std::vector<png_color> palette(16);
-  for (int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i].red = static_cast<png_byte>(kVgaPalette[i] >> 16);
     palette[i].green = static_cast<png_byte>(kVgaPalette[i] >> 8);
     palette[i].blue = static_cast<png_byte>(kVgaPalette[i]);
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(h));
   std::vector<png_byte> data(indices.begin(), indices.end());
-  for (int y = 0; y < h; ++y) rows[y] = data.data() + static_cast<std::size_t>(y) * w;
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    rows[y] = data.data() + y * static_cast<std::size_t>(w);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("cannot make a PNG of " + path.string());
@@ -48,8 +49,9 @@ void WritePng(const std::filesystem::path& path, int w, int h,
             ->append(reinterpret_cast<char*>(chunk), size);
       },
       nullptr);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette.data(), 16);
   png_write_info(png, info);
   png_write_image(png, rows.data());

@@ -1,8 +1,5 @@
-// The command line that the front end and the map modules share: presentation options, and the
-// choice of host.
-#include "host_main.h"
+#include "app/command_line.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/run.h"
+#include "app/hand_off_loop.h"
+#include "app/module_file.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
 
@@ -81,14 +79,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& fault) {
       o.scale = text == "crisp" ? qm::ScaleMode::Crisp : qm::ScaleMode::Sharp;
     } else if (a == "--seed") {
       if (!value(text, "a number N")) return false;
-      std::uint32_t seed = 0;
-      const char* end = text.data() + text.size();
-      auto [stop, error] = std::from_chars(text.data(), end, seed);
-      if (text.empty() || error != std::errc{} || stop != end) {
-        fault = "--seed is a whole number from 0 to 4294967295, not " + text;
+      o.seed = qm::ParseSeed(text);
+      if (!o.seed) {
+        fault = qm::SeedFault("--seed", text);
         return false;
       }
-      o.seed = seed;
     } else if (const auto equals = a.find('='); a.starts_with("--") && equals != a.npos) {
       const std::string option = a.substr(0, equals);
       if (option == "--fullscreen" || option == "--mute" || option == "--headless" ||
@@ -128,11 +123,48 @@ bool CurrentFolderHoldsData() {
   return false;
 }
 
+// Headless: the end is printed; a hand-off ends the run (the module is only named).
+class HeadlessStarter final : public qm::ModuleStarter {
+ public:
+  std::string whyNotStartable(const std::filesystem::path& file) const override {
+    return qm::WhyNotStartable(file);
+  }
+  void ended(const qm::RunResult& result) override {
+    std::cout << qm::DescribeEnd(result) << std::endl;
+  }
+  std::optional<std::string> start(const std::string&, int&) override { return std::nullopt; }
+};
+
+// The SDL host: once the last sound has played, the module is executed in place of this process,
+// which closes the window and the sound device (closing them first would leave the screen black
+// the longer); if it cannot be, they are closed before the message.
+class SdlStarter final : public qm::ModuleStarter {
+ public:
+  SdlStarter(std::optional<qm::SdlHost>& host, const std::string& name)
+      : host_(host), name_(name) {}
+  std::string whyNotStartable(const std::filesystem::path& file) const override {
+    return qm::WhyNotStartable(file);
+  }
+  void ended(const qm::RunResult&) override {}
+  std::optional<std::string> start(const std::string& module, int& status) override {
+    host_->prepareExec();
+    qm::ExecModule(module);
+    host_.reset();
+    std::cerr << name_ << ": could not start the game module " << module << "\n";
+    status = 1;
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<qm::SdlHost>& host_;
+  std::string name_;
+};
+
 }  // namespace
 
 namespace qm {
 
-int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& run) {
+int CommandLineMain(int argc, char** argv, const std::string& name) {
   const std::string kUsage = Usage(name);
   Options o;
   if (std::string fault; !Parse(argc, argv, o, fault)) {
@@ -169,24 +201,20 @@ int HostMain(int argc, char** argv, const std::string& name, const ProgramRun& r
       return 2;
     }
     try {
-      qm::RunResult result = run(*host, runOptions);
-      std::cout << qm::DescribeEnd(result) << std::endl;
+      HeadlessStarter starter;
+      const int status = qm::RunAndHandOff(*host, runOptions, name, starter);
       host->finish();
-      return result.status;
+      return status;
     } catch (const std::exception& e) {
       std::cerr << name << ": " << e.what() << "\n";
       return 1;
     }
   }
   try {
-    qm::SdlHost host({o.fullscreen, o.mute, o.scale, !o.noPad});
-    qm::RunResult result = run(host, runOptions);
-    if (result.kind == qm::ProgramEnd::Kind::HandOff && !result.platformError) {
-      host.startModule(result.detail);
-      std::cerr << name << ": could not start the game module " << result.detail << "\n";
-      return 1;
-    }
-    return result.status;
+    std::optional<qm::SdlHost> host;
+    host.emplace(qm::SdlOptions{o.fullscreen, o.mute, o.scale, !o.noPad});
+    SdlStarter starter(host, name);
+    return qm::RunAndHandOff(*host, runOptions, name, starter);
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << "\n";
     return 1;
