@@ -21,21 +21,7 @@ runs="${4:-1}"
 # shellcheck source=scripts/xvfb-display.sh
 . "$here/xvfb-display.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/qm-measure-cpu.XXXXXX")"
-game_pid=
-wm_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$scratch/game"
-}
-trap cleanup EXIT
-start_xvfb "$scratch"
-if [ "$wm" = wm ]; then
-  openbox >"$scratch/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 1
-fi
+start_display "$scratch" "$wm"
 export SDL_DISKAUDIOFILE="$scratch/sdlaudio.raw"
 hz="$(getconf CLK_TCK)"
 states=(prompt title melody typing map)

@@ -3,6 +3,9 @@
 #   start_xvfb SCRATCH     starts Xvfb, exports DISPLAY, sets xvfb_pid
 #   press KEY              sends one key to the window named "Quillmarch"
 #   stop_xvfb              stops the Xvfb this script started
+#   start_display SCRATCH [wm]
+#                          start_xvfb, then openbox for "wm"; on exit the game (game_pid), the
+#                          window manager and Xvfb are stopped and SCRATCH/game is removed
 # QM_DISPLAYS=FIRST-LAST (100-899 by default) is the range of display numbers tried, lowest first;
 # a number is taken when its socket or its lock file exists. The display does not reset when its
 # last client leaves (-noreset), as a desktop's does not: else every hand-off between the
@@ -55,4 +58,24 @@ press() {
   w="$(xdotool search --sync --name '^Quillmarch$' | tail -1)"
   xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true
   xdotool key --clearmodifiers "$1"
+}
+
+start_display() {
+  game_pid=
+  wm_pid=
+  measure_scratch="$1"
+  trap stop_display EXIT
+  start_xvfb "$1"
+  if [ "${2:-}" = wm ]; then
+    openbox >"$1/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+}
+
+stop_display() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$measure_scratch/game"
 }
