@@ -19,9 +19,12 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time &&
     ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
 }
+# The test builds keep RelWithDebInfo's optimization with line tables alone for their debug
+# information (a backtrace and a sanitizer's report still name every file and line), which
+# compiles a quarter faster than full debug information.
 echo "== build with g++ in build-test-gcc"  # ./run.sh alone builds in build/
 cmake -S . -B build-test-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-  -DQM_WERROR=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQM_WERROR=ON >/dev/null
 cmake --build build-test-gcc -j"$jobs"
 echo "== tests (g++)"
 run_tests build-test-gcc
@@ -33,7 +36,8 @@ run_tests build-test-gcc
 scripts/need-clang-runtime.sh
 echo "== build with sanitizers (clang++, address and undefined) in build-test-asan"
 cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQM_WERROR=ON -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DQM_WERROR=ON \
+  -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
 cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
