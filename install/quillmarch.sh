@@ -13,14 +13,24 @@ if [ ! -x "$programs/quillmarch" ] || [ ! -d "$programs/DATA" ]; then
   echo "quillmarch: the game's programs and DATA are not in $programs" >&2
   exit 1
 fi
-mkdir -p "$game/DATA"
-cp -R "$programs/DATA/." "$game/DATA/"
-for program in quillmarch quillmarch-map; do
-  ln -sfn "$programs/$program" "$game/$program"
-done
-for code in A B C D E F G H I J K L M N O; do
-  ln -sfn quillmarch-map "$game/MAP-$code.PBC"
-done
+update() {
+  mkdir -p "$game/DATA" || return 1
+  cp -R "$programs/DATA/." "$game/DATA/" || return 1
+  for program in quillmarch quillmarch-map; do
+    ln -sfn "$programs/$program" "$game/$program" || return 1
+  done
+  for code in A B C D E F G H I J K L M N O; do
+    ln -sfn quillmarch-map "$game/MAP-$code.PBC" || return 1
+  done
+}
+# A game folder that cannot be written (read-only) is said once, by name; the game still starts
+# when the folder already holds it, and can then be played but not saved.
+if ! update 2>/dev/null; then
+  echo "quillmarch: the game folder $game cannot be written, so its data was not brought up to date" >&2
+  if [ ! -x "$game/quillmarch" ] || [ ! -d "$game/DATA" ]; then
+    exit 1
+  fi
+fi
 # The files the options name stay where the player meant them, relative to this folder.
 count=$#
 path_follows=

@@ -97,5 +97,43 @@ TEST_F(InstallTest, InstallsTheGameAndKeepsThePlayersFolderAcrossInstalls) {
       << Read(root_ / "menu.txt");
 }
 
+// A game folder that cannot be written (read-only) is said once, naming it, instead of a line
+// for every data file; a folder that already holds the game still plays. (As root, which
+// writes anywhere, the command runs as the user nobody.)
+TEST(Launcher, SaysOnceThatTheGameFolderCannotBeWritten) {
+  const fs::path root = fs::temp_directory_path() / ("quillmarch-ro-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "filled");
+  std::string as;
+  if (::geteuid() == 0) {
+    if (Shell("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const std::string launcher = std::string(QM_TEST_DIR) + "/../install/quillmarch.sh";
+  auto start = [&](const fs::path& game, const std::string& user) {
+    std::ofstream(root / "keys.txt") << "wait 1\n";
+    return Shell("cd '" + root.string() + "' && " + user + "env QUILLMARCH_HOME='" + game.string() +
+                 "' QUILLMARCH_PROGRAMS='" QM_GAME_DIR "' sh '" + launcher +
+                 "' --headless --keys keys.txt >out.txt 2>err.txt");
+  };
+  ASSERT_EQ(start(root / "filled/game", ""), 0) << Read(root / "err.txt");  // made writable
+  ASSERT_EQ(Shell("chmod -R a+rX,a-w '" + (root / "filled").string() + "'"), 0);
+  const struct {
+    const char* folder;
+    int status;
+    const char* out;
+  } kCases[] = {{"filled/game", 0, "stopped script end\n"}, {"filled/none", 1, ""}};
+  for (const auto& c : kCases) {
+    const int status = start(root / c.folder, as);
+    const std::string err = Read(root / "err.txt");
+    EXPECT_EQ(status, c.status) << c.folder << ": " << err;
+    EXPECT_EQ(Read(root / "out.txt"), c.out) << c.folder;
+    EXPECT_EQ(err, "quillmarch: the game folder " + (root / c.folder).string() +
+                       " cannot be written, so its data was not brought up to date\n");
+  }
+  Shell("chmod -R u+w '" + root.string() + "'");
+  fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,18 +1,22 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/hand_off_loop.h"
 #include "app/module_file.h"
+#include "module/map_module.h"
+#include "platform/files.h"
+#include "platform/game_lock.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/sdl_host.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -123,6 +127,30 @@ bool CurrentFolderHoldsData() {
   return false;
 }
 
+// What a program says when another holds the game folder: in the player's language where it is
+// known, else in both.
+std::string AlreadyRunning(const std::string& name, int language, const std::string& folder) {
+  const std::string english = name + ": the game is already running in the folder " + folder +
+                              "; only one game at a time can play there.\n";
+  const std::string spanish = name + ": el juego ya está abierto en la carpeta " + folder +
+                              "; allí solo se puede jugar una partida a la vez.\n";
+  return language == 1 ? english : language == 2 ? spanish : english + spanish;
+}
+
+// The module could not be started after all (its file passed the check, then execv failed): the
+// error report says why, on standard error and in a window opened again for it.
+void ReportStartFailure(const qm::SdlOptions& settings, const std::string& why) {
+  try {
+    qm::SdlHost again(settings);
+    qm::Machine m(again, ".", std::nullopt);
+    m.programName = settings.programName;
+    qm::ShowErrorReport(m, why);
+  } catch (const qm::ProgramEnd&) {  // the window closed: the report was seen
+  } catch (const std::exception&) {
+    std::cerr << settings.programName << ": " << why << "\n";
+  }
+}
+
 // Headless: the end is printed; a hand-off ends the run (the module is only named).
 class HeadlessStarter final : public qm::ModuleStarter {
  public:
@@ -135,9 +163,9 @@ class HeadlessStarter final : public qm::ModuleStarter {
   std::optional<std::string> start(const std::string&, int&) override { return std::nullopt; }
 };
 
-// The SDL host: once the last sound has played, the module is executed in place of this process,
-// which closes the window and the sound device (closing them first would leave the screen black
-// the longer); if it cannot be, they are closed before the message.
+// The SDL host: the sound device closes, the window stays on the screen, and the module is
+// executed in place of this process with the settings in force; when that fails after all, the
+// error report says why.
 class SdlStarter final : public qm::ModuleStarter {
  public:
   SdlStarter(std::optional<qm::SdlHost>& host, const std::string& name)
@@ -147,10 +175,12 @@ class SdlStarter final : public qm::ModuleStarter {
   }
   void ended(const qm::RunResult&) override {}
   std::optional<std::string> start(const std::string& module, int& status) override {
-    host_->prepareExec();
-    qm::ExecModule(module);
+    const qm::SdlOptions settings = host_->settings();
+    host_->handOn(settings);
+    qm::ExecModule(module, qm::SettingsArguments(settings));
+    const int error = errno;
     host_.reset();
-    std::cerr << name_ << ": could not start the game module " << module << "\n";
+    ReportStartFailure(settings, "Cannot start module " + module + ": " + std::strerror(error));
     status = 1;
     return std::nullopt;
   }
@@ -183,21 +213,39 @@ int CommandLineMain(int argc, char** argv, const std::string& name) {
                  "folder).\n";
     return 1;
   }
+  // One game per folder: taken before anything is read or written, held to the end, and handed
+  // on to the next program through exec.
+  std::optional<qm::GameLock> lock;
+  try {
+    lock = qm::GameLock::Take(".");
+  } catch (const qm::PlatformError& e) {
+    std::cerr << name << ": " << e.what() << "\n";
+    return 1;
+  }
+  if (!lock) {
+    std::error_code ec;
+    const int language = name == qm::kFrontEndName ? 0 : qm::ModuleLanguage();
+    std::cerr << AlreadyRunning(name, language, std::filesystem::current_path(ec).string());
+    return 1;
+  }
   qm::RunOptions runOptions;
   runOptions.seed = o.seed;
   if (o.headless) {
-    std::ifstream in(o.keys, std::ios::binary);
-    if (!in) {
-      std::cerr << name << ": cannot read the key script " << o.keys << "\n";
+    std::string script;
+    try {
+      script = qm::ReadWholeFile(o.keys);
+    } catch (const qm::PlatformError& e) {
+      std::cerr << name << ": the key script: " << e.what() << "\n";
       return 2;
     }
-    std::stringstream script;
-    script << in.rdbuf();
     std::optional<qm::HeadlessHost> host;
     try {
-      host.emplace(qm::HeadlessOptions{script.str(), o.shots, o.wav});
+      host.emplace(qm::HeadlessOptions{std::move(script), o.shots, o.wav});
     } catch (const std::invalid_argument& e) {
       std::cerr << name << ": " << o.keys << ": " << e.what() << "\n";
+      return 2;
+    } catch (const qm::PlatformError& e) {  // the sound's file cannot be written
+      std::cerr << name << ": --wav: " << e.what() << "\n";
       return 2;
     }
     try {
@@ -205,6 +253,9 @@ int CommandLineMain(int argc, char** argv, const std::string& name) {
       const int status = qm::RunAndHandOff(*host, runOptions, name, starter);
       host->finish();
       return status;
+    } catch (const qm::OutputRefused& e) {
+      std::cerr << name << ": " << e.what() << "\n";
+      return 2;
     } catch (const std::exception& e) {
       std::cerr << name << ": " << e.what() << "\n";
       return 1;
@@ -212,7 +263,8 @@ int CommandLineMain(int argc, char** argv, const std::string& name) {
   }
   try {
     std::optional<qm::SdlHost> host;
-    host.emplace(qm::SdlOptions{o.fullscreen, o.mute, o.scale, !o.noPad});
+    host.emplace(
+        qm::SdlOptions{o.fullscreen, o.mute, o.scale, !o.noPad, name, qm::WindowPlaceHandedOn()});
     SdlStarter starter(host, name);
     return qm::RunAndHandOff(*host, runOptions, name, starter);
   } catch (const std::exception& e) {

@@ -13,7 +13,7 @@ RunResult ResultOfEnd(const ProgramEnd& end) {
   RunResult r;
   r.kind = end.kind;
   r.detail = end.detail;
-  r.status = end.kind == ProgramEnd::Kind::HostFailed ? 1 : 0;
+  r.status = end.kind != ProgramEnd::Kind::HostFailed ? 0 : end.outputRefused ? 2 : 1;
   return r;
 }
 

@@ -92,6 +92,7 @@ class MapReader {
 
   void tileset(const std::vector<std::string>& words) {
     const std::optional<int> k = words.size() == 2 ? Number(words[1]) : std::nullopt;
+    if (!map_.tiles.empty()) fail("a second tileset; a map has one");
     if (!k || *k < 1 || *k > kTilesetCount) fail("a tileset is a number 1-15");
     map_.tileset = *k;
     readTiles();
@@ -173,8 +174,9 @@ class MapReader {
 
   void row(const std::string& line, int r) {
     if (r >= kMapRows) fail("more than " + IntToStr(kMapRows) + " rows");
-    const std::size_t at = line.find("row ") + 4;
-    const std::string text = line.substr(at);
+    const std::size_t at = line.find("row") + 3;
+    if (at >= line.size() || line[at] != ' ') fail("a row is \"row\", one space and 40 characters");
+    const std::string text = line.substr(at + 1);
     if (text.size() != kMapColumns)
       fail("a row of " + IntToStr(static_cast<long>(text.size())) + " characters, not 40");
     for (int c = 0; c < kMapColumns; ++c) {

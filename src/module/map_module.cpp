@@ -216,6 +216,7 @@ RunResult RunMapModule(Host& host, const RunOptions& options, char code) {
 }
 
 void MapModuleMain(Program& p, char code) {
+  p.programName = std::string("MAP-") + code + ".PBC";
   p.moduleExtension = ".PBC";
   RemoveStaleTemporaries(p);
   ReadHandOffFile(p);

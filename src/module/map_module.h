@@ -9,6 +9,7 @@
 
 #include "game/program.h"
 #include "game/run.h"
+#include "saves/hand_off_file.h"
 
 namespace qm {
 
@@ -23,6 +24,12 @@ void MapModuleMain(Program& p, char code);
 
 // The whole module on a host: its main line and one of its ends (every end unwinds to here).
 RunResult RunMapModule(Host& host, const RunOptions& options, char code);
+
+// The player's language as the module knows it before it starts: the hand-off file's in the
+// current folder (1 English, 2 Spanish, 0 not known).
+inline int ModuleLanguage() {
+  return HandOffLanguage(".");
+}
 
 // Saves the game at the save point: the lowest progress flag not yet set is set, the state is
 // composed into a save record for this map, and line `menuChoice` of "KELD-SAV.DAT" is replaced

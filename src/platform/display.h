@@ -1,6 +1,7 @@
 // Display and drawing services: the operations every screen of the game is drawn with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,13 @@ void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
 void FillBox(Machine& m, int x1, int y1, int x2, int y2, int colour);
 void FloodFill(Machine& m, int x, int y, int paint, int border);
 void DrawMacro(Machine& m, std::string_view macro);
+// The work of one drawing-macro string is bounded by the work of its paint commands (a pixel
+// filled counts 1, a span of pixels on one row 64 more): the shipped picture whose fills work
+// most (the portraits' line 36) does 286,449, and a string may do a hundred times that. Past it
+// the string is an error, so a crafted picture of repeated fills ends in the error report at
+// once instead of holding the program for a minute.
+inline constexpr std::size_t kMostFillWorkOfAShippedMacro = 286'449;
+inline constexpr std::size_t kMostFillWorkOfAMacro = 100 * kMostFillWorkOfAShippedMacro;
 // The same for a string read from a file: an error names the place ("DATA\BMP-LIB4.DAT, line 12").
 void DrawMacro(Machine& m, std::string_view macro, std::string_view where);
 // A stored block: word 0 width, word 1 height, then rows of four bit planes (8, 4, 2, 1).

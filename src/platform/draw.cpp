@@ -164,14 +164,14 @@ int NextOpen(const std::uint8_t* row, int from, int to, std::uint8_t border) {
 // of fillable pixels above and below it goes on an explicit stack. A taken pixel holds a value
 // no colour has, so each pixel is taken once whatever colour it had; the taken spans get the
 // paint colour at the end. The work is bounded by the screen.
-void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
+std::size_t FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t border) {
   const int w = screen.width();
   const int h = screen.height();
-  if (x < 0 || y < 0 || x >= w || y >= h) return;
+  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
   // The pixels are marked in place while the region is searched; the cells whose text the paint
   // covers forget it as each span is painted, below.
   std::uint8_t* px = screen.mutablePixels(x, y, x, y).data();
-  if (px[y * w + x] == border) return;
+  if (px[y * w + x] == border) return 0;
   struct Span {
     int y, left, right;
   };
@@ -196,11 +196,14 @@ void FillRegion(Screen& screen, int x, int y, std::uint8_t paint, std::uint8_t b
       }
     }
   }
+  std::size_t work = spans.size() * kFillWorkPerSpan;
   for (const Span& span : spans) {
     std::uint8_t* row = screen.mutablePixels(span.left, span.y, span.right, span.y).data() +
                         static_cast<std::ptrdiff_t>(span.y) * w;
     std::fill(row + span.left, row + span.right + 1, paint);
+    work += static_cast<std::size_t>(span.right - span.left + 1);
   }
+  return work;
 }
 
 void PutPixel(Machine& m, int x, int y, int colour) {

@@ -227,9 +227,16 @@ class MacroRun {
     }
     ++pos_;
     const int border = numberIn(0, 15, false);
-    FillRegion(d_.screen, RoundToPixel(d_.penX), RoundToPixel(d_.penY),
-               static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(border));
+    fillWork_ += FillRegion(d_.screen, RoundToPixel(d_.penX), RoundToPixel(d_.penY),
+                            static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(border));
     d_.penColour = static_cast<std::uint8_t>(colour);
+    if (fillWork_ > kMostFillWorkOfAMacro) {
+      const std::string place = where_.empty() ? "" : " (" + std::string(where_) + ")";
+      throw PlatformError("Drawing macro too long to draw" + place + ": its fills pass " +
+                          std::to_string(kMostFillWorkOfAMacro) +
+                          ", the most work one string may do, at position " +
+                          std::to_string(start_ + 1));
+    }
   }
 
   Display& d_;
@@ -239,6 +246,7 @@ class MacroRun {
   std::size_t start_ = 0;
   bool noDraw_ = false;
   bool returnAfter_ = false;
+  std::size_t fillWork_ = 0;  // of the paint commands so far
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ struct ProgramEnd {
   };
   Kind kind;
   std::string detail;
+  bool outputRefused = false;  // HostFailed: a path to write to was refused (status 2)
 };
 
 }  // namespace qm

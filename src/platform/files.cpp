@@ -143,6 +143,14 @@ std::string LoadWhole(const fs::path& path, const std::string& name) {
   return data;
 }
 
+}  // namespace
+
+std::string ReadWholeFile(const fs::path& path) {
+  return LoadWhole(path, path.string());
+}
+
+namespace {
+
 // Sixteen hex digits from the system's random source (std::random_device draws on the
 // kernel's, also where getrandom is missing, as in a browser), for the names of temporary files.
 std::string RandomSuffix() {
@@ -158,6 +166,47 @@ std::string RandomSuffix() {
 }
 
 constexpr std::string_view kTempMark = ".tmp-";
+
+// What stands at a path that is not a regular file, for messages.
+const char* WhatIsThere(mode_t mode) {
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Refuses what stands at the path unless it is a regular file or nothing; returns 0 when a file
+// is there, else the error of looking (ENOENT: nothing is there).
+int RefuseAllButAFile(const fs::path& path, const std::string& name) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno;
+  if (S_ISREG(st.st_mode)) return 0;
+  if (S_ISDIR(st.st_mode))
+    throw OutputRefused("Cannot open " + name + ": " + std::strerror(EISDIR));
+  throw OutputRefused("Cannot write " + name + ": " + WhatIsThere(st.st_mode) +
+                      " is there, and only a regular file is replaced");
+}
+
+}  // namespace
+
+void CheckOutputPath(const fs::path& path, const std::string& name) {
+  const int error = RefuseAllButAFile(path, name);
+  if (error == 0) return;
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  struct stat dir {};
+  if (error == ENOENT || error == ENOTDIR) {
+    if (::stat(folder.c_str(), &dir) != 0)
+      throw OutputRefused("Cannot write " + name + ": the folder " + folder.string() +
+                          " does not exist");
+    if (!S_ISDIR(dir.st_mode))
+      throw OutputRefused("Cannot write " + name + ": " + folder.string() + " is not a folder");
+    if (error == ENOENT) return;
+  }
+  throw OutputRefused("Cannot write " + name + ": " + std::strerror(error));
+}
+
+namespace {
 
 // Creates the temporary file that will replace path: a new file of an unpredictable name in the
 // same folder, made exclusively and never through a link, with the mode of the file it
@@ -303,8 +352,7 @@ void OpenForOutput(Machine& m, std::string_view name, int n) {
   f->path = ClaimSlot(m, name, n, true);
   f->name = ShownName(name);
   f->mode = OpenFile::Mode::Output;
-  std::error_code ec;
-  if (fs::is_directory(f->path, ec)) Fail("Cannot open", f->name, EISDIR);
+  RefuseAllButAFile(f->path, f->name);  // a missing folder is the era's "Path not found" below
   if (m.files.openError() != 0) FailOpen(f->name, m.files.openError());
   f->fd = CreateTemporary(f->path, f->tempPath);
   if (!f->fd) FailOpen(f->name, errno);
@@ -359,6 +407,11 @@ void WriteLine(Machine& m, int n, std::string_view line) {
   if (f.mode != OpenFile::Mode::Output) throw PlatformError("Bad file mode: " + f.name);
   std::string bytes(line);
   bytes += "\r\n";
+  // A file the game could not read again is never made: the old one stays.
+  if (f.written + bytes.size() > kMaxFileBytes)
+    FailWrite(m, n,
+              "Cannot write " + f.name + ": it would pass the " +
+                  std::to_string(kMaxFileBytes >> 20) + " MB limit of a game file");
   // Under the test limit, the part that fits is written and the rest fails as on a full disk.
   const std::size_t allowed = m.files.writeAllowance(bytes.size());
   std::size_t done = 0;
@@ -385,6 +438,11 @@ void Close(Machine& m, int n) {
   }
   OpenFile& f = *slot;
   if (m.files.syncError() != 0) FailWrite(m, n, WriteFailure(f.name, m.files.syncError()));
+  try {
+    RefuseAllButAFile(f.path, f.name);  // what was put there since the open is not replaced
+  } catch (const OutputRefused& e) {
+    FailWrite(m, n, e.what());
+  }
   if (const int error = PutInPlace(f.fd, f.tempPath, f.path); error != 0)
     FailWrite(m, n, WriteFailure(f.name, error));
   f.tempPath.clear();
@@ -430,8 +488,7 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
 }
 
 ReplacingFile::ReplacingFile(const fs::path& path) : path_(path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) Fail("Cannot open", path.string(), EISDIR);
+  CheckOutputPath(path, path.string());
   fd_ = CreateTemporary(path, tempPath_);
   if (!fd_) FailOpen(path.string(), errno);
 }
@@ -470,11 +527,17 @@ void ReplacingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 void ReplacingFile::commit() {
+  try {
+    CheckOutputPath(path_, path_.string());  // what was put there since the open is not replaced
+  } catch (const OutputRefused&) {
+    fd_.reset();
+    std::error_code ec;
+    fs::remove(tempPath_, ec);
+    throw;
+  }
   if (const int error = PutInPlace(fd_, tempPath_, path_); error != 0) fail(error);
   tempPath_.clear();
 }
-
-namespace {
 
 void RemoveStaleTemporariesIn(const fs::path& folder) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -493,8 +556,6 @@ void RemoveStaleTemporariesIn(const fs::path& folder) {
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   }
 }
-
-}  // namespace
 
 void RemoveStaleTemporaries(Machine& m) {
   RemoveStaleTemporariesIn(m.files.gameDir());

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
 #include "platform/unique_fd.h"
 
 namespace qm {
@@ -84,6 +85,22 @@ void Close(Machine& m, int n);
 void DeleteFile(Machine& m, std::string_view name);
 // Whether a file of that name exists (without creating it) and its size in bytes.
 std::optional<std::uintmax_t> FileSize(Machine& m, std::string_view name);
+// A path the program may not write: something other than a regular file is there (a link, a
+// FIFO, a device, a folder), or its folder is missing. The message names the path and what is
+// there. It is a platform error, so inside the game it is the error report; the command line and
+// the tools end with status 2 on it, as on any bad argument.
+struct OutputRefused : PlatformError {
+  using PlatformError::PlatformError;
+};
+
+// Throws OutputRefused unless a file may be put at the path: nothing is there, or a regular
+// file, in a folder that exists.
+void CheckOutputPath(const std::filesystem::path& path, const std::string& name);
+
+// Reads a whole host file (a key script) as the game's data files are read: a regular file of
+// at most kMaxFileBytes, opened without waiting; anything else is a PlatformError naming it.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 // Writes a whole file at a host path (a screenshot, a sound) as every file is written: into a
 // new temporary file beside it, made durable and renamed over the old one. A failure throws
 // PlatformError naming the file as given ("Disk full while writing shots/menu.png") and leaves
@@ -115,5 +132,7 @@ class ReplacingFile {
 // Removes the temporary files that runs killed while writing left in the game folder and its DATA
 // folder: the regular files named as this program names its temporaries whose process is gone.
 void RemoveStaleTemporaries(Machine& m);
+// The same in one folder (the folders a run writes its sounds and screenshots to).
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder);
 
 }  // namespace qm

@@ -17,7 +17,7 @@ void RandomizeFromTimeOfDay(Machine& m) {
 }
 
 void ShowErrorReport(Machine& m, const std::string& message) {
-  std::cerr << "quillmarch: " << Utf8FromCp437(message) << "\n";
+  std::cerr << m.programName << ": " << Utf8FromCp437(message) << "\n";
   SetTextMode(m);
   ClearScreen(m);
   // A message of several lines (a fault told in both languages) keeps its lines.

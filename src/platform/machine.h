@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/chain.h"
 #include "platform/display.h"
@@ -34,6 +35,7 @@ struct Machine : HostSink {
   Rng rng{1};
   std::optional<std::uint32_t> fixedSeed;  // the headless host's --seed
   ModuleCheck moduleCheck;                 // what ChainTo asks of a module (chain.h)
+  std::string programName = "quillmarch";  // in messages: the front end, or "MAP-M.PBC"
 };
 
 // Seeds the random generator from the time of day (or the fixed seed).

@@ -127,8 +127,11 @@ std::string ValueOf(const Program& p, const HandOffField& f, std::size_t i) {
 }
 
 // A number as the file holds one: decimal digits, a minus sign before a negative one, nothing
-// else.
+// else; no leading zero (but 0 itself) and no "-0", so each value has one way to be written.
 std::optional<long> PlainNumber(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.size() > 1 && digits.front() == '0') return std::nullopt;
+  if (text == "-0") return std::nullopt;
   long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -143,8 +146,8 @@ std::pair<std::string, std::string> Expected(const HandOffField& f) {
       return {"pairs of digits, each from " + low + " to " + high,
               "pares de cifras, cada uno de " + low + " a " + high};
     case HandOffField::Kind::Character:
-      return {"one character of code " + low + " or more",
-              "un carácter de código " + low + " o mayor"};
+      return {"one character of code " + low + " to " + high + " other than 127",
+              "un carácter de código " + low + " a " + high + " distinto del 127"};
     case HandOffField::Kind::Number:
       if (f.lowest == f.highest) return {low, low};
       return {"a whole number from " + low + " to " + high,
@@ -240,6 +243,28 @@ void ReadHandOffFile(Program& p) {
       f.set(p, i, lines[index], numbers[index]);
     }
   }
+}
+
+int HandOffLanguage(const std::filesystem::path& gameDir) {
+  std::string text;
+  try {
+    text = ReadWholeFile(gameDir / kHandOffFileName);
+  } catch (const PlatformError&) {
+    return 0;
+  }
+  for (const HandOffField& f : kHandOffFields) {
+    if (f.name != "language") continue;
+    std::size_t start = 0;
+    for (int line = 1; line < f.firstLine && start != std::string::npos; ++line) {
+      start = text.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return 0;
+    std::string line = text.substr(start, text.find_first_of("\r\n", start) - start);
+    const std::optional<long> n = Checked(f, line);
+    return n ? static_cast<int>(*n) : 0;
+  }
+  return 0;
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // each run of lines, its range and the value of the state it carries.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ void WriteHandOffFile(Program& p);
 // within its field. A fault is a platform error whose message says, on one line in English and
 // on the next in Spanish, which line is wrong and why; nothing is changed or written.
 void ReadHandOffFile(Program& p);
+
+// The language the hand-off file in the game folder names (1 English, 2 Spanish), or 0 when
+// there is no such file or its language line is not right; only reads.
+int HandOffLanguage(const std::filesystem::path& gameDir);
 
 }  // namespace qm

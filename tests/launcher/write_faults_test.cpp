@@ -135,6 +135,16 @@ TEST(WriteFaults, EveryWrittenFileUnderEveryFaultKeepsItsOldFile) {
   }
 }
 
+// A hand-off file of the sample game for save slot `slot`.
+std::string SampleHandOff(int slot) {
+  TestProgram lines;
+  lines.program.game = test::SampleState();
+  lines.program.menuChoice = slot;
+  std::string handOff;
+  for (const std::string& line : HandOffLines(lines.program)) handOff += line + "\r\n";
+  return handOff;
+}
+
 // A save file that is a folder is named as what it is, wherever the program meets it.
 TEST(WriteFaults, ASaveFileThatIsAFolder) {
   for (const Writer& w : kWriters) {
@@ -142,12 +152,7 @@ TEST(WriteFaults, ASaveFileThatIsAFolder) {
     SCOPED_TRACE(w.what);
     // The front end meets it at once, as it builds the slot summaries.
     TestProgram t(w.operation == ProgramMain ? "key 1\nwait 5\nkey Enter\n" : w.keys);
-    TestProgram lines;
-    lines.program.game = test::SampleState();
-    lines.program.menuChoice = 2;
-    std::string handOff;
-    for (const std::string& line : HandOffLines(lines.program)) handOff += line + "\r\n";
-    t.folder.write("KELD.SWP", handOff);
+    t.folder.write("KELD.SWP", SampleHandOff(2));
     fs::create_directory(t.folder.path() / "KELD-SAV.DAT");
     const RunResult r = t.run(w.operation);
     test::ExpectErrorReport(t, r, "Cannot open KELD-SAV.DAT: Is a directory");
@@ -155,6 +160,23 @@ TEST(WriteFaults, ASaveFileThatIsAFolder) {
     EXPECT_EQ(Entries(t.folder.path()),
               (std::vector<std::string>{"DATA", "KELD-SAV.DAT", "KELD.SWP"}));
   }
+}
+
+// A save file near the 4 MB a file of the game may have stays readable: the module's save that
+// would grow it past the limit is refused in the report, and the old file stays whole.
+TEST(WriteFaults, ASaveNeverGrowsTheFilePastWhatCanBeRead) {
+  TestProgram t("wait 1\nkey Enter\n");
+  t.folder.write("KELD.SWP", SampleHandOff(1));
+  std::string padding(4'194'266 - kOldSaveFile.size() - 2, 'x');
+  const std::string old = kOldSaveFile + padding + "\r\n";
+  ASSERT_EQ(old.size(), 4'194'266u);
+  t.folder.write("KELD-SAV.DAT", old);
+  const RunResult r = t.run(ModuleSaves);
+  test::ExpectErrorReport(t, r,
+                          "Cannot write KELD-SAV.DAT: it would pass the 4 MB limit of a game file");
+  EXPECT_EQ(t.folder.read("KELD-SAV.DAT"), old);
+  EXPECT_EQ(Entries(t.folder.path()),
+            (std::vector<std::string>{"DATA", "KELD-SAV.DAT", "KELD.SWP"}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // without the extras entry, the cursor's limits, the Enter prompt, and the choice codes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include <string>
 #include <vector>
 
@@ -131,6 +134,31 @@ TEST(MainMenu, AFaultyPictureLineNamesItsFileAndLine) {
               "Illegal function call in drawing macro (DATA\\BMP-LIB4.DAT, line " +
                   std::to_string(line) + ") at position 7: Z");
   }
+}
+
+// A crafted picture line of 64 KB, a one-pixel comb filled over and over, would hold the menu
+// for a minute; its fill work passes the bound of one string and it ends in the error report,
+// naming the file and line. (The time is printed, not asserted.)
+TEST(MainMenu, APictureLineOfEndlessFillsEndsInTheReport) {
+  std::string comb = "C2";
+  for (int x = 1; x < 640; x += 2) comb += "BM" + std::to_string(x) + ",0D478";
+  comb += "BM0,0";
+  while (comb.size() < 64 * 1024) comb += "P1,2P3,2";
+  GameFolder folder;
+  std::string picture;
+  for (int l = 1; l <= 90; ++l) picture += (l == 11 ? comb : "") + std::string("\r\n");
+  folder.write("DATA/BMP-LIB4.DAT", picture);
+  const auto start = std::chrono::steady_clock::now();
+  const GameRun run = RunGame(folder, Keys({"1", "Escape"}, 5) + "key Enter\n");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(run.result.platformError);
+  EXPECT_EQ(run.result.detail.rfind("Drawing macro too long to draw (DATA\\BMP-LIB4.DAT, line 11): "
+                                    "its fills pass 28644900",
+                                    0),
+            0u)
+      << run.result.detail;
+  std::cout << "the comb picture of " << comb.size() << " bytes ended in the report after "
+            << took.count() << " s\n";
 }
 
 TEST(MainMenu, MovesTheMarkAndErasesTheOldOne) {

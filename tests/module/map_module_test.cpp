@@ -106,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{336, "1234567", "line 336 "}, Refusal{337, "@", "line 337 "},
                       Refusal{337, "", "line 337 "}, Refusal{338, "1", "line 338 "},
                       Refusal{339, "3", "line 339 "}, Refusal{340, "41", "line 340 "},
-                      Refusal{341, "10", "line 341 "}));
+                      Refusal{341, "10", "line 341 "},
+                      // Each value has one way to be written: no leading zero, no "-0".
+                      Refusal{1, "00001", "line 1 "}, Refusal{338, "-0", "line 338 "},
+                      Refusal{326, "01", "line 326 "},
+                      Refusal{337, "\x7f",
+                              "is not one character of code 65 to 255 other than 127."}));
 
 // A state drawn at random within every range the save record carries.
 GameState RandomState(std::mt19937& random) {

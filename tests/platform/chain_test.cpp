@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/chain.h"
@@ -44,7 +46,16 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
       {"BARE.PBC", "Cannot start module BARE.PBC: a script that names no interpreter"},
       {"OTHER.PBC", "Cannot start module OTHER.PBC: a program for another kind of machine"},
       {"FIFO.PBC", "Cannot start module FIFO.PBC: not a regular file"},
+      {"DIRSHELL.PBC", "Cannot start module DIRSHELL.PBC: its interpreter /tmp is a folder"},
+      {"CUT.PBC", "Cannot start module CUT.PBC: a program cut short (64 bytes of at least"},
+      {"PAGE.PBC", "Cannot start module PAGE.PBC: a program cut short (4096 bytes of at least"},
   };
+  // This very program cut to its 64-byte header, and cut to its first page.
+  const std::string self = [] {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_GT(self.size(), 4096u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TestProgram t("key Enter\n");
@@ -66,6 +77,9 @@ TEST(ChainTo, RefusesWhatItCannotStart) {
                                      std::string(11, '\0') + std::string("\x00\x04", 2) +
                                      std::string(40, '\0'));
     ::mkfifo((t.folder.path() / "FIFO.PBC").c_str(), 0755);
+    writeExecutable("DIRSHELL.PBC", "#!/tmp\nexit 0\n");
+    writeExecutable("CUT.PBC", self.substr(0, 64));
+    writeExecutable("PAGE.PBC", self.substr(0, 4096));
     auto r = t.run([&](Program& p) { ChainTo(p, c.name); });
     ExpectErrorReport(t, r, c.message);
   }
@@ -89,6 +103,12 @@ TEST(ChainTo, HandsAnExecutableModuleToTheHost) {
     EXPECT_EQ(r.detail, c.handed);
     EXPECT_EQ(DescribeEnd(r), "chain " + c.handed);
   }
+  // A whole program of this machine passes the check (a copy of the map module).
+  TestProgram t;
+  fs::copy_file(fs::path(QM_GAME_DIR) / "quillmarch-map", t.folder.path() / "MAP-M.PBC");
+  auto r = t.run([](Program& p) { ChainTo(p, "MAP-M.PBC"); });
+  EXPECT_EQ(r.kind, ProgramEnd::Kind::HandOff) << r.detail;
+  EXPECT_FALSE(r.platformError) << r.detail;
 }
 
 }  // namespace

@@ -179,17 +179,25 @@ TEST(DrawMacro, HugeMovesStayInRangeAndDrawTheWholeLinesPixels) {
 }
 
 // The work of a string is bounded by its length and the screen, not by the distances in it: a
-// line is clipped to the screen before it is plotted, and a fill touches the screen alone.
+// line is clipped to the screen before it is plotted, and a fill touches the screen alone. The
+// fills of one string are bounded too (a hundred times the most a shipped picture fills): past
+// the bound the string is an error, however often it repeats its fills.
 TEST(DrawMacro, HostileStringsCostNoMoreThanTheScreen) {
+  std::string comb = "C2";  // a one-pixel comb: every fill of it is 153,000 one-pixel spans
+  for (int x = 1; x < 640; x += 2) comb += "BM" + std::to_string(x) + ",0D478";
   struct Case {
     const char* what;
     std::string macro;
+    bool refused;
   };
   const Case cases[] = {
-      {"1 MB of the longest moves", Repeated("S255", "R32767", 174762)},
-      {"1 MB of the longest turned moves", Repeated("S255 TA45", "R32767", 174761)},
-      {"256 KB of lines across the screen", Repeated("BM320,240 S255", "R9L9E9G9", 32768)},
-      {"1 KB of whole-screen fills", Repeated("", "P1,15P2,15", 100)},
+      {"1 MB of the longest moves", Repeated("S255", "R32767", 174762), false},
+      {"1 MB of the longest turned moves", Repeated("S255 TA45", "R32767", 174761), false},
+      {"256 KB of lines across the screen", Repeated("BM320,240 S255", "R9L9E9G9", 32768), false},
+      // A whole-screen fill is 307,200 pixels in 480 spans, work 337,920: 84 fit, 85 do not.
+      {"84 whole-screen fills", Repeated("", "P1,15P2,15", 42), false},
+      {"86 whole-screen fills", Repeated("", "P1,15P2,15", 43), true},
+      {"64 KB of fills of a comb", Repeated(comb + "BM0,0", "P1,2P3,2", 7000), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,7 +205,16 @@ TEST(DrawMacro, HostileStringsCostNoMoreThanTheScreen) {
     Machine m(host, ".", 1u);
     SetHiResMode(m);
     const auto start = std::chrono::steady_clock::now();
-    DrawMacro(m, c.macro);
+    try {
+      DrawMacro(m, c.macro);
+      EXPECT_FALSE(c.refused);
+    } catch (const PlatformError& e) {
+      EXPECT_TRUE(c.refused) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(
+                    "Drawing macro too long to draw: its fills pass 28644900, the most work", 0),
+                0u)
+          << e.what();
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   }
 }

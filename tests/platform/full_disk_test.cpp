@@ -139,7 +139,9 @@ TEST(FullDisk, ScreenshotsAndSoundsAreWrittenWholeOrNotAtAll) {
   const Case cases[] = {
       {folder / "A-FOLDER.png",
        "Cannot open " + (folder / "A-FOLDER.png").string() + ": Is a directory"},
-      {folder / "NO-FOLDER" / "x.png", "Path not found: " + (folder / "NO-FOLDER/x.png").string()},
+      {folder / "NO-FOLDER" / "x.png", "Cannot write " + (folder / "NO-FOLDER/x.png").string() +
+                                           ": the folder " + (folder / "NO-FOLDER").string() +
+                                           " does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

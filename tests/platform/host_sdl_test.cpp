@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/host/sdl_host.h"
+#include "platform/sdl_test_events.h"
 
 namespace qm {
 namespace {
@@ -100,6 +103,70 @@ TEST_F(SdlHostTest, DeliversKeysFromTextInputAndKeyDownInOrder) {
   host.poll(sink);
   const std::vector<KeyPress> expected = {KeyPress::Char(164), KeyPress::Extended('H')};
   EXPECT_EQ(sink.keys, expected);
+}
+
+// F12 saves the screen into the current folder and says where: on standard error, and for a
+// moment in the window's title, which then is the game's again.
+TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("quillmarch-f12-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    SdlHost host({false, false, ScaleMode::Sharp, true, "MAP-M.PBC", {}});
+    KeySink sink;
+    test::PushKeyDown(SDLK_F12);
+    testing::internal::CaptureStderr();
+    host.poll(sink);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string where = (fs::current_path() / "quillmarch-001.png").string();
+    EXPECT_EQ(said, "MAP-M.PBC: screenshot saved as " + where + "\n");
+    EXPECT_TRUE(fs::is_regular_file(where));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 1; !window && id < 100; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarch: screenshot saved as " + where);
+    SDL_Delay(2100);
+    host.poll(sink);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarch");
+  }
+  fs::current_path(before);
+  fs::remove_all(folder);
+}
+
+// The settings go on to the next program: the options the player gave, full screen as Alt+Enter
+// last left it, and the window's place and size (handed on in the environment, read once).
+TEST_F(SdlHostTest, HandsItsSettingsOnToTheNextProgram) {
+  SdlHost host({false, true, ScaleMode::Crisp, false, "quillmarch", {40, 30, 800, 600}});
+  KeySink sink;
+  EXPECT_EQ(SettingsArguments(host.settings()),
+            (std::vector<std::string>{"--mute", "--scale", "crisp", "--no-pad"}));
+  const ViewRect windowed = host.settings().windowPlace;
+  EXPECT_EQ(windowed.w, 800);
+  EXPECT_EQ(windowed.h, 600);
+  test::PushKeyDown(SDLK_RETURN, KMOD_LALT);  // Alt+Enter
+  host.poll(sink);
+  const SdlOptions now = host.settings();
+  EXPECT_TRUE(now.fullscreen);
+  EXPECT_EQ(now.windowPlace, windowed);  // the place to come back to
+  EXPECT_EQ(SettingsArguments(now),
+            (std::vector<std::string>{"--fullscreen", "--mute", "--scale", "crisp", "--no-pad"}));
+  EXPECT_EQ(SettingsArguments(SdlOptions{}), std::vector<std::string>{});
+
+  const struct {
+    const char* handed;
+    ViewRect place;
+  } kPlaces[] = {{"10,-20,1280,960", {10, -20, 1280, 960}},
+                 {"10,20,100,100", {}},  // smaller than a window may be
+                 {"10,20,1280,960x", {}},
+                 {"10,20,1280", {}},
+                 {"", {}}};
+  for (const auto& c : kPlaces) {
+    ::setenv(kWindowPlaceVariable, c.handed, 1);
+    EXPECT_EQ(WindowPlaceHandedOn(), c.place) << c.handed;
+    EXPECT_EQ(std::getenv(kWindowPlaceVariable), nullptr);  // read once
+  }
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowStopsTheRunFromAnyWait) {

@@ -14,6 +14,7 @@
 
 #include "platform/host/sdl_host.h"
 #include "platform/host/sdl_layout.h"
+#include "platform/sdl_test_events.h"
 #include "platform/window_capture.h"
 
 namespace qm {
@@ -205,11 +206,7 @@ TEST_F(HostWindowTest, FullScreenAndBackGivesTheSameWindowPicture) {
   Settle(host, sink);
   const Picture before = Capture(window);
   ASSERT_GT(before.w, 0);
-  SDL_Event altEnter{};
-  altEnter.type = SDL_KEYDOWN;
-  altEnter.key.keysym.sym = SDLK_RETURN;
-  altEnter.key.keysym.mod = KMOD_LALT;
-  SDL_PushEvent(&altEnter);
+  test::PushKeyDown(SDLK_RETURN, KMOD_LALT);  // Alt+Enter
   Settle(host, sink);
   const Picture full = Capture(window);
   EXPECT_EQ(full.w, 1920);
@@ -221,7 +218,7 @@ TEST_F(HostWindowTest, FullScreenAndBackGivesTheSameWindowPicture) {
     EXPECT_EQ(full.at(240, 0), kVgaPalette[0]);
     EXPECT_EQ(full.at(1679, 1079), kVgaPalette[(319 ^ 199) & 15]);
   }
-  SDL_PushEvent(&altEnter);
+  test::PushKeyDown(SDLK_RETURN, KMOD_LALT);  // and back
   Settle(host, sink);
   const Picture after = Capture(window);
   EXPECT_EQ(after.w, before.w);

@@ -146,6 +146,10 @@ TEST(KeyScript, RefusesABadLineNamingIt) {
       {"grid .hidden.txt\n", "line 1:"},
       {"shot\n", "line 1:"},  // found by the fuzzer: no name at all
       {"grid # only a comment\n", "line 1:"},
+      // no control character in a name
+      {"shot a\x1b[2Jb.png\n", "line 1: the file name holds the control character 27"},
+      {"wait 1\ngrid a\x7f.txt\n", "line 2: the file name holds the control character 127"},
+      {"shot a\x01.png\n", "line 1: the file name holds the control character 1"},
       {"wait 1\r\nwait 2\r\nbeep\r\n", "line 3:"},
   };
   for (const auto& c : cases) {

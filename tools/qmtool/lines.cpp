@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace qmtool {
 namespace {
@@ -27,9 +28,7 @@ int Lines(const Args& args) {
                                ": text that code page 437 cannot hold");
     out << cp << "\r\n";
   }
-  std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
-  file << out.str();
-  if (!file.flush()) throw std::runtime_error("cannot write " + args[1]);
+  qm::WriteWholeFile(args[1], out.str());
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "command.h"
+#include "platform/files.h"
 
 namespace qmtool {
 std::map<std::string, Command>& Commands() {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   }
   try {
     return commands[argv[1]].run(qmtool::Args(argv + 2, argv + argc));
+  } catch (const qm::OutputRefused& e) {  // a path that may not be written, as a bad argument
+    std::cerr << "qmtool " << argv[1] << ": " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "qmtool " << argv[1] << ": " << e.what() << "\n";
     return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/files.h"
 #include "saves/record.h"
 
 namespace qmtool {
@@ -112,9 +113,9 @@ void SaveInto(const std::string& path, int slot, const std::string& record) {
     while (lines.size() < 5) lines.push_back("E");
   }
   lines[static_cast<std::size_t>(slot - 1)] = record;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  qm::WriteWholeFile(path, bytes);
 }
 
 int Record(const Args& args) {

@@ -10,6 +10,7 @@
 
 #include "command.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "viewers/script_display.h"
 
 namespace qmtool {
@@ -33,9 +34,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines,
                 const std::string& ending) {
   std::ostringstream out;
   for (const std::string& line : lines) out << line << ending;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << out.str();
-  if (!file.flush()) throw std::runtime_error("cannot write " + path);
+  qm::WriteWholeFile(path, out.str());
 }
 
 std::runtime_error Refused(const std::string& path, std::size_t index, const std::string& why) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/files.h"
 
 namespace qmtool {
 namespace {
@@ -97,9 +98,7 @@ int Tiles(const Args& args) {
     out << words[0] << "\r\n";
     for (std::int16_t word : BlockWords(tile)) out << word << "\r\n";
   }
-  std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
-  file << out.str();
-  if (!file.flush()) throw std::runtime_error("cannot write " + args[1]);
+  qm::WriteWholeFile(args[1], out.str());
   return 0;
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/capture/png.h"
 #include "platform/capture/wav.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/host/key_script.h"
 #include "platform/music.h"
 
@@ -38,11 +38,11 @@ struct HeadlessHost::Impl {
       if (step.kind == ScriptStep::Kind::Shot) {
         WritePng(path, screen);
       } else {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << screen.gridUtf8();
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + path.string());
+        WriteWholeFile(path, screen.gridUtf8());
       }
+    } catch (const OutputRefused& e) {
+      throw ProgramEnd{ProgramEnd::Kind::HostFailed,
+                       std::string(e.what()) + " (line " + std::to_string(step.line) + ")", true};
     } catch (const std::exception& e) {
       throw ProgramEnd{ProgramEnd::Kind::HostFailed,
                        std::string(e.what()) + " (line " + std::to_string(step.line) + ")"};
@@ -107,7 +107,12 @@ struct HeadlessHost::Impl {
 HeadlessHost::HeadlessHost(HeadlessOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   impl_->steps = ParseKeyScript(impl_->options.keyScript);
-  if (!impl_->options.wavPath.empty()) impl_->wav.emplace(impl_->options.wavPath, kSampleRateHz);
+  // What a run killed while it wrote left in the folders this one writes to goes first.
+  if (!impl_->options.shotsDir.empty()) RemoveStaleTemporariesIn(impl_->options.shotsDir);
+  if (!impl_->options.wavPath.empty()) {
+    RemoveStaleTemporariesIn(impl_->options.wavPath.parent_path());
+    impl_->wav.emplace(impl_->options.wavPath, kSampleRateHz);
+  }
 }
 
 HeadlessHost::~HeadlessHost() {

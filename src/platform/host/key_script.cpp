@@ -91,6 +91,11 @@ void ParseFileName(int line, std::string_view rest, std::string_view extension, 
   // A plain file name, written where --shots says: no folder of its own, no way out of it.
   if (name.find_first_of("/\\") != std::string_view::npos || name.front() == '.')
     Bad(line, "\"" + std::string(name) + "\" is not a plain file name");
+  // Nor a control character, which a file name shown in a terminal or a listing would hide.
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      Bad(line, "the file name holds the control character " +
+                    std::to_string(static_cast<unsigned char>(c)));
   step.text = std::string(name);
 }
 

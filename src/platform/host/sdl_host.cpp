@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,9 +138,19 @@ struct SdlHost::Impl {
   bool fullscreen = false;
   bool managed = true;
   SDL_Rect windowedPlace{0, 0, 0, 0};
+  SDL_Point windowedBorders{0, 0};  // the window manager's frame then: its left and top
   // The screen as the last poll found it.
   DrawWatch polled;
   bool windowClosed = false;
+  // The title names a screenshot just saved until then (SDL ticks), 0 when it is the game's.
+  static constexpr std::uint64_t kScreenshotTitleMs = 2000;
+  std::uint64_t titleBackAtMs = 0;
+
+  // The last program's window (its display connection, handed on through exec): it stays on
+  // the screen until this program's window, kept hidden till then, shows its first picture.
+  int lastWindow = -1;
+  bool hiddenUntilPresent = false;
+  bool handedOn = false;  // this window's connection and place are set out for the next program
 
   // Game pads: those open, the one whose buttons and stick give keys (the last one used), and
   // what it holds.
@@ -162,7 +174,8 @@ struct SdlHost::Impl {
     if (!audioTried) openAudio();
   }
   bool openAudioDevice();
-  void drainAudio();
+  void closeAudio();
+  void forgetLastWindow();
   void shutDown();
 
   std::uint64_t audioClock() const;
@@ -211,9 +224,14 @@ void SdlHost::Impl::openWindow() {
   SDL_Rect desktop{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const ViewRect size = DefaultWindowSize(desktop.w, desktop.h);
+  const ViewRect& place = options.windowPlace;
+  const bool placed = place.w > 0 && place.h > 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window = SDL_CreateWindow("Quillmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                            size.h, flags);
+  hiddenUntilPresent = lastWindow >= 0;
+  if (hiddenUntilPresent) flags |= SDL_WINDOW_HIDDEN;
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window = SDL_CreateWindow("Quillmarch", placed ? place.x : centred, placed ? place.y : centred,
+                            placed ? place.w : size.w, placed ? place.h : size.h, flags);
   if (!window || !SDL_GetWindowSurface(window)) {
     const std::string why = SdlError();
     shutDown();
@@ -307,24 +325,38 @@ void SdlHost::Impl::openAudio() {
     SDL_SetError("%s", why.c_str());
   }
   if (opened) return;
-  std::cerr << "quillmarch: no sound device (" << SdlError()
+  std::cerr << options.programName << ": no sound device (" << SdlError()
             << "); going on without sound, with the same timing\n";
   virtualTicks = SDL_GetPerformanceCounter();
 }
 
-void SdlHost::Impl::drainAudio() {
-  // The last sound finishes (at most half a second), unless the player closed the window.
-  if (device == 0) return;
-  const std::uint64_t until = SDL_GetTicks64() + 500;
-  while (!windowClosed && SDL_GetQueuedAudioSize(device) > 0 && SDL_GetTicks64() < until)
-    SDL_Delay(1);
+void SdlHost::Impl::closeAudio() {
+  if (device != 0) {
+    // Let the last sound finish (at most half a second) before the device closes, unless the
+    // player closed the window.
+    const std::uint64_t until = SDL_GetTicks64() + 500;
+    while (!windowClosed && SDL_GetQueuedAudioSize(device) > 0 && SDL_GetTicks64() < until)
+      SDL_Delay(1);
+    SDL_CloseAudioDevice(device);
+    device = 0;
+  }
+}
+
+void SdlHost::Impl::forgetLastWindow() {
+  if (lastWindow >= 0) {
+    ::close(lastWindow);
+    TraceTime("window-gone");
+  }
+  lastWindow = -1;
 }
 
 void SdlHost::Impl::shutDown() {
-  if (device != 0) {
-    drainAudio();
-    SDL_CloseAudioDevice(device);
-    device = 0;
+  closeAudio();
+  forgetLastWindow();
+  if (handedOn) {  // the exec did not happen: nothing is handed on to a later program
+    ::unsetenv(kLastWindowVariable);
+    ::unsetenv(kWindowPlaceVariable);
+    handedOn = false;
   }
   for (SDL_GameController* c : pads) SDL_GameControllerClose(c);
   pads.clear();
@@ -389,11 +421,14 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
 
 void SdlHost::Impl::setFullscreen(bool on) {
   if (on == fullscreen) return;
+  if (on) {  // the window's place, for the way back and for the next program
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    SDL_GetWindowBordersSize(window, &windowedBorders.y, &windowedBorders.x, nullptr, nullptr);
+  }
   if (managed) {
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   } else if (on) {
-    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
-    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
     SDL_Rect display{0, 0, 0, 0};
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
     SDL_SetWindowPosition(window, display.x, display.y);
@@ -416,11 +451,18 @@ void SdlHost::Impl::screenshot(const Screen& screen) {
     try {
       WritePng(name, screen);
     } catch (const std::exception& e) {
-      std::cerr << "quillmarch: no screenshot: " << e.what() << "\n";
+      std::cerr << options.programName << ": no screenshot: " << e.what() << "\n";
+      return;
     }
+    // Where it went, on standard error and for a moment in the window's title.
+    const std::string where = (std::filesystem::current_path(ec) / name).string();
+    std::cerr << options.programName << ": screenshot saved as " << where << "\n";
+    SDL_SetWindowTitle(window, ("Quillmarch: screenshot saved as " + where).c_str());
+    titleBackAtMs = SDL_GetTicks64() + kScreenshotTitleMs;
     return;
   }
-  std::cerr << "quillmarch: no screenshot: quillmarch-001.png to quillmarch-999.png exist\n";
+  std::cerr << options.programName
+            << ": no screenshot: quillmarch-001.png to quillmarch-999.png exist\n";
 }
 
 void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) {
@@ -476,6 +518,10 @@ void SdlHost::Impl::handle(const SDL_Event& e, HostSink& sink, bool& delivered) 
 }
 
 bool SdlHost::Impl::pumpEvents(HostSink& sink) {
+  if (titleBackAtMs != 0 && SDL_GetTicks64() >= titleBackAtMs) {
+    SDL_SetWindowTitle(window, "Quillmarch");
+    titleBackAtMs = 0;
+  }
   bool delivered = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, sink, delivered);
@@ -562,6 +608,10 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (now - lastPresentTicks < frameTicks) return;  // at most once per display refresh
   // The window's surface has the window's real size in pixels: the view is worked out from it
   // at every present, so a size change or a full-screen toggle is followed at once.
+  if (hiddenUntilPresent) {  // shown with its first picture, over the last program's window
+    SDL_ShowWindow(window);
+    hiddenUntilPresent = false;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
@@ -646,6 +696,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   if (drawn.w > 0 && drawn.h > 0) {
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    forgetLastWindow();  // this program's picture is up: the last one's window may go
   }
   if (whole) {
     shownPixels.assign(pixels.begin(), pixels.end());
@@ -708,9 +759,28 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
   }
 }
 
+namespace {
+
+// The last program's window connection handed on through exec, or -1; it is not handed further.
+int TakeLastWindow() {
+  const char* text = std::getenv(kLastWindowVariable);
+  if (!text) return -1;
+  char end = 0;
+  int fd = -1;
+  const bool number = std::sscanf(text, "%d%c", &fd, &end) == 1;
+  ::unsetenv(kLastWindowVariable);
+  struct stat st {};
+  if (!number || fd < 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+}  // namespace
+
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   TraceTime("host");
+  impl_->lastWindow = TakeLastWindow();
   impl_->openWindow();
   TraceTime("window");
   if (options.pads) impl_->openPads();
@@ -768,19 +838,68 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
   }
 }
 
-void SdlHost::prepareExec() {
-  TraceTime("hand-off");
-  // The last sound plays out; the sound device, the window and SDL stay open, for the exec ends
-  // them with this program (every descriptor is closed on exec), and closing them first would
-  // only lengthen the black between the two programs.
-  impl_->drainAudio();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    int fd = -1;
-    const std::string name = entry.path().filename().string();
-    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec == std::errc{} && fd > 2)
-      ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+SdlOptions SdlHost::settings() const {
+  SdlOptions now = impl_->options;
+  now.fullscreen = impl_->fullscreen;
+  // The place of the window's frame, where a new window is put: the window's own place less the
+  // window manager's border.
+  if (impl_->window && impl_->fullscreen) {
+    const SDL_Rect& p = impl_->windowedPlace;
+    const SDL_Point& border = impl_->windowedBorders;
+    now.windowPlace = {p.x - border.x, p.y - border.y, p.w, p.h};
+  } else if (impl_->window) {
+    ViewRect& p = now.windowPlace;
+    int top = 0, left = 0;
+    SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+    SDL_GetWindowSize(impl_->window, &p.w, &p.h);
+    if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0)
+      p.x -= left, p.y -= top;
   }
+  return now;
+}
+
+std::vector<std::string> SettingsArguments(const SdlOptions& settings) {
+  std::vector<std::string> arguments;
+  if (settings.fullscreen) arguments.push_back("--fullscreen");
+  if (settings.mute) arguments.push_back("--mute");
+  if (settings.scale == ScaleMode::Crisp) arguments.insert(arguments.end(), {"--scale", "crisp"});
+  if (!settings.pads) arguments.push_back("--no-pad");
+  return arguments;
+}
+
+ViewRect WindowPlaceHandedOn() {
+  const char* text = std::getenv(kWindowPlaceVariable);
+  ViewRect place;
+  if (!text) return place;
+  const std::string handed = text;
+  ::unsetenv(kWindowPlaceVariable);
+  char end = 0;
+  if (std::sscanf(handed.c_str(), "%d,%d,%d,%d%c", &place.x, &place.y, &place.w, &place.h, &end) !=
+          4 ||
+      place.w < 320 || place.h < 240 || place.w > 16384 || place.h > 16384)
+    return {};
+  return place;
+}
+
+void SdlHost::handOn(const SdlOptions& settings) {
+  // The window stays on the screen through exec, its connection open in the next program until
+  // that one shows its first picture; the sound device is closed first.
+  TraceTime("hand-off");
+  impl_->closeAudio();
+  impl_->forgetLastWindow();
+  const int connection = impl_->window ? WindowConnection(impl_->window) : -1;
+  if (connection >= 0 && ::fcntl(connection, F_SETFD, 0) == 0) {
+    ::setenv(kLastWindowVariable, std::to_string(connection).c_str(), 1);
+  } else {
+    impl_->shutDown();
+  }
+  const ViewRect& p = settings.windowPlace;
+  if (p.w > 0 && p.h > 0) {
+    const std::string place = std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                              std::to_string(p.w) + "," + std::to_string(p.h);
+    ::setenv(kWindowPlaceVariable, place.c_str(), 1);
+  }
+  impl_->handedOn = true;
   TraceTime("exec");
 }
 

@@ -28,4 +28,16 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+int WindowConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+#else
+  (void)window;
+  return -1;
+#endif
+}
+
 }  // namespace qm

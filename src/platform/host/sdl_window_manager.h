@@ -10,4 +10,8 @@ namespace qm {
 // itself.
 bool WindowManagerRuns(SDL_Window* window);
 
+// The descriptor of the window's connection to its display server (X11), or -1 where there is
+// none to hand on.
+int WindowConnection(SDL_Window* window);
+
 }  // namespace qm
