@@ -116,6 +116,8 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   {
     SdlHost host({false, false, ScaleMode::Sharp, true, "MAP-M.PBC", {}});
     KeySink sink;
+    host.poll(
+        sink);  // the first frame, after which the sound (the disk driver, which says so) opens
     test::PushKeyDown(SDLK_F12);
     testing::internal::CaptureStderr();
     host.poll(sink);
