@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds with g++ and clang++ (warnings are
-# errors) and runs every test. The exit status is the verdict.
+# Installs what is missing, checks the formatting, builds with g++ and with clang++ and the
+# sanitizers (warnings are errors) and runs every test. The exit status is the verdict.
 set -euo pipefail
 cd "$(dirname "$0")"
 top="$(pwd)"
@@ -19,24 +19,25 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time &&
     ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
 }
-for compiler in g++ clang++; do
-  dir=build-test-gcc  # ./run.sh alone builds in build/
-  [ "$compiler" = clang++ ] && dir=build-test-clang
-  echo "== build with $compiler in $dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DQM_WERROR=ON >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  echo "== tests ($compiler)"
-  run_tests "$dir"
-done
+# The test builds keep RelWithDebInfo's optimization with line tables alone for their debug
+# information (a backtrace and a sanitizer's report still name every file and line), which
+# compiles a quarter faster than full debug information.
+echo "== build with g++ in build-test-gcc"  # ./run.sh alone builds in build/
+cmake -S . -B build-test-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQM_WERROR=ON >/dev/null
+cmake --build build-test-gcc -j"$jobs"
+echo "== tests (g++)"
+run_tests build-test-gcc
 
-# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and the
-# instrumentation of libFuzzer: any finding fails the run. Then every fuzz target for a few
-# seconds (scripts/fuzz.sh; README, "Fuzzing", for a longer run).
+# The tests once more, built with clang++ (warnings are errors; this is the one clang build),
+# AddressSanitizer, UndefinedBehaviorSanitizer and the instrumentation of libFuzzer: any finding
+# fails the run. Then every fuzz target for a few seconds (scripts/fuzz.sh; README, "Fuzzing",
+# for a longer run).
 scripts/need-clang-runtime.sh
 echo "== build with sanitizers (clang++, address and undefined) in build-test-asan"
 cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQM_WERROR=ON -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DQM_WERROR=ON \
+  -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
 cmake --build build-test-asan -j"$jobs"
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
@@ -48,4 +49,5 @@ QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 echo "== browser"
-QM_WERROR=ON QM_NATIVE_GAME=build-test-gcc/game scripts/web-test.sh
+# The web build takes the glyph tables and DATA/ of the g++ build, and the test its programs.
+QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh

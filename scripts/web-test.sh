@@ -2,8 +2,10 @@
 # The browser test: builds the site (scripts/web.sh), then plays a round of the game in headless
 # Chromium from Debian through puppeteer-core (pinned by web/test/package-lock.json) and holds
 # the page's screens and sound to the headless host's run of the same key scripts. Needs a
-# native build of the programs: QM_NATIVE_GAME names its game folder (./test.sh gives its g++
-# build's); by default build/game, which this script builds when it is missing. Skipped, with a message, where Chromium
+# native build of the programs: QM_NATIVE_BUILD names its folder (./test.sh gives its g++
+# build's, whose glyph tables, DATA/ and programs the web build and the test then use), or
+# QM_NATIVE_GAME its game folder alone; by default build/game, which this script builds when it
+# is missing. Skipped, with a message, where Chromium
 # cannot be installed. The screenshots of both hosts go to build-web-obj/browser-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +21,7 @@ for tool in chromium npm; do
 done
 
 scripts/web.sh
-game="${QM_NATIVE_GAME:-build/game}"
+game="${QM_NATIVE_GAME:-${QM_NATIVE_BUILD:-build}/game}"
 if [ ! -x "$game/quillmarch" ] || [ ! -x "$game/quillmarch-map" ]; then
   cmake --build build -j"$(nproc)" --target quillmarch quillmarch_map
 fi

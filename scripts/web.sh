@@ -27,8 +27,12 @@ export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
 
 # The native build makes the glyph tables and the DATA/ folder; it keeps its build type.
-native=build
-if [ -f "$native/CMakeCache.txt" ]; then
+# QM_NATIVE_BUILD names a native build folder that is configured already (./test.sh gives its
+# g++ build's), so that no other is made.
+native="${QM_NATIVE_BUILD:-build}"
+if [ -n "${QM_NATIVE_BUILD:-}" ]; then
+  [ -f "$native/CMakeCache.txt" ] || { echo "scripts/web.sh: $native is not a configured build" >&2; exit 2; }
+elif [ -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" >/dev/null
 else
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null

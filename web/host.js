@@ -38,12 +38,15 @@ mergeInto(LibraryManager.library, {
       api.audioState = function() {
         var a = QM.audio;
         return {mode: a.mode, context: a.ctx ? a.ctx.state : 'none', written: a.written,
-                clock: a.reported};
+                clock: a.reported, late: a.late};
       };
       QM.api = api;
       window.addEventListener('resize', function() { QM.redraw(); });
       document.addEventListener('fullscreenchange', function() { QM.redraw(); });
       window.addEventListener('pointerdown', function() { QM.userGesture(); });
+      // A tab being hidden ends the rest under way: the sound is queued further ahead at once,
+      // before the browser holds the page's timers back.
+      document.addEventListener('visibilitychange', function() { QM.wakeRest(); });
       QM.watchPads();
       return api;
     },
@@ -113,6 +116,14 @@ mergeInto(LibraryManager.library, {
         QM.padStick = [x, y];
         Module['_qm_web_pad_stick'](x, y);
       }
+    },
+
+    // Ends the rest under way (qm_js_rest), if any, once the browser has handled the event at
+    // hand.
+    wake: null,
+    wakeRest: function() {
+      var wake = QM.wake;
+      if (wake) Promise.resolve().then(wake);
     },
 
     // --- The game folder: IndexedDB through IDBFS, the package linked in ---
@@ -304,6 +315,7 @@ mergeInto(LibraryManager.library, {
       lastMs: 0,
       base: 0,          // context time of stream sample 0 (web)
       reported: 0,      // the last clock reported: it never goes back
+      late: 0,          // writes that came after their place had played: a gap in the sound
       capture: null,
     },
 
@@ -349,6 +361,7 @@ mergeInto(LibraryManager.library, {
       var a = QM.audio;
       var when = a.base + start / QM.sampleRate;
       if (when < a.ctx.currentTime + 0.002) {
+        if (start > 0) a.late++;
         a.base = a.ctx.currentTime + QM.leadSeconds - start / QM.sampleRate;
         when = a.base + start / QM.sampleRate;
       }
@@ -489,17 +502,35 @@ mergeInto(LibraryManager.library, {
   },
 
   // A turn for the browser: with ms 0 as soon as it has handled its events (a message to
-  // itself, which browsers do not hold back as they do nested timers), otherwise after ms.
+  // itself, which browsers do not hold back as they do nested timers), otherwise after ms, or
+  // sooner when qm_js_wake ends the rest (a key, a pad's button).
   qm_js_rest__deps: ['$QM'],
   qm_js_rest: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (ms > 0) {
-        setTimeout(wakeUp, ms);
+        var timer = 0;
+        var done = function() {
+          if (QM.wake !== done) return;
+          QM.wake = null;
+          clearTimeout(timer);
+          wakeUp();
+        };
+        QM.wake = done;
+        timer = setTimeout(done, ms);
         return;
       }
       var channel = QM.channel || (QM.channel = new MessageChannel());
       channel.port1.onmessage = function() { wakeUp(); };
       channel.port2.postMessage(0);
     });
+  },
+
+  qm_js_wake__deps: ['$QM'],
+  qm_js_wake: function() {
+    QM.wakeRest();
+  },
+
+  qm_js_page_hidden: function() {
+    return document.hidden ? 1 : 0;
   },
 });

@@ -1,9 +1,16 @@
 // Serves a folder on 127.0.0.1 for a browser: node web/serve.mjs FOLDER [PORT]. Port 0 takes
 // a free port; the line "serving http://127.0.0.1:PORT/" says which. Used by scripts/web.sh
-// --serve and the browser test; any static web server does as well.
+// --serve and the browser test; any static web server does as well (README, "Playing in a
+// browser", says what it should do).
+//
+// Every file goes compressed (gzip) to a browser that takes it, with an ETag made of its size and
+// time, and "no-cache": the browser keeps what it loaded and asks each time whether it is still
+// the same, so a page loaded again transfers only the answers "not modified" (and its compiled
+// wasm is used again), while a new build is seen at once.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -13,20 +20,72 @@ const kTypes = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
 };
+// Already compressed: sent as they are.
+const kCompressed = new Set(['.png']);
+
+// Whether the request's If-None-Match names the ETag (a list, a weak form or "*").
+function matches(ifNoneMatch, etag) {
+  if (!ifNoneMatch) return false;
+  return ifNoneMatch.split(',').some((t) => {
+    const tag = t.trim();
+    return tag === '*' || tag.replace(/^W\//, '') === etag;
+  });
+}
+
+// Whether an Accept-Encoding takes gzip: named, or "*", without q=0.
+function takesGzip(acceptEncoding) {
+  return (acceptEncoding || '').split(',').some((entry) => {
+    const [name, ...parameters] = entry.trim().toLowerCase().split(';');
+    if (name.trim() !== 'gzip' && name.trim() !== '*') return false;
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    return !q || Number(q.slice(2)) > 0;
+  });
+}
 
 export function serve(folder, port = 0) {
   const root = resolve(folder);
+  // The compressed bodies, by file, made once for each version of the file.
+  const gzipped = new Map();
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
-      if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
-      response.writeHead(200, {
+      let info = await stat(file);
+      if (info.isDirectory()) {
+        file = join(file, 'index.html');
+        info = await stat(file);
+      }
+      const version = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
+      const gzip = !kCompressed.has(extname(file)) && takesGzip(request.headers['accept-encoding']);
+      const etag = `"${version}${gzip ? '-gzip' : ''}"`;
+      const headers = {
         'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+        'ETag': etag,
+        'Last-Modified': info.mtime.toUTCString(),
+        'Vary': 'Accept-Encoding',
+      };
+      if (matches(request.headers['if-none-match'], etag)) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      let body;
+      if (gzip) {
+        const kept = gzipped.get(file);
+        if (kept && kept.version === version) {
+          body = kept.body;
+        } else {
+          body = gzipSync(await readFile(file), {level: 9});
+          gzipped.set(file, {version, body});
+        }
+        headers['Content-Encoding'] = 'gzip';
+      } else {
+        body = await readFile(file);
+      }
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, {'Content-Type': 'text/plain'});

@@ -26,6 +26,20 @@ namespace qm {
 namespace {
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer every run is several times slower: a third of the kills, which still
+// fall throughout the run (the outcomes seen are checked either way).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 100;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKills = 100;
+#else
+constexpr int kKills = 300;
+#endif
+#else
+constexpr int kKills = 300;
+#endif
+
 // Starts the headless game in the folder with the key script; its output goes nowhere.
 pid_t StartGame(const fs::path& folder, const fs::path& keys) {
   const std::string binary = std::string(QM_GAME_DIR) + "/quillmarch";
@@ -112,7 +126,7 @@ TEST(Kills, LeaveTheOldFileOrTheNewOneAndNoTemporaryAfterTheNextStart) {
   std::uniform_int_distribution<long> moment(0, static_cast<long>(longest.count()));
   int leftTemporaries = 0;
   std::set<std::string> seen;
-  for (int kill = 0; kill < 300; ++kill) {
+  for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     reset();
     const pid_t game = StartGame(folder.path(), keys);
@@ -133,7 +147,7 @@ TEST(Kills, LeaveTheOldFileOrTheNewOneAndNoTemporaryAfterTheNextStart) {
   }
   // The kills fell throughout the run: before and after the copies and after the hand-off.
   EXPECT_EQ(seen, (std::set<std::string>{"copied", "handed off", "old"}));
-  std::cout << "kills that left a temporary file: " << leftTemporaries << " of 300\n";
+  std::cout << "kills that left a temporary file: " << leftTemporaries << " of " << kKills << "\n";
 }
 
 }  // namespace

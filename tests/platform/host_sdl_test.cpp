@@ -116,6 +116,8 @@ TEST_F(SdlHostTest, F12SaysWhereTheScreenshotWent) {
   {
     SdlHost host({false, false, ScaleMode::Sharp, true, "MAP-M.PBC", {}});
     KeySink sink;
+    host.poll(
+        sink);  // the first frame, after which the sound (the disk driver, which says so) opens
     test::PushKeyDown(SDLK_F12);
     testing::internal::CaptureStderr();
     host.poll(sink);
@@ -211,8 +213,9 @@ TEST_F(SdlHostTest, WithoutASoundDeviceKeepsTheSameTimeByTheClock) {
   EXPECT_EQ(host.audioClock(), 2400u);
 }
 
-// Whatever sound the machine has (a sound server, a card, nothing), opening it prints at most
-// the host's own one line: the sound libraries' own error printing stays quiet.
+// Whatever sound the machine has (a sound server, a card, nothing), opening it (after the first
+// frame) prints at most the host's own one line: the sound libraries' own error printing stays
+// quiet.
 TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
   ::unsetenv("SDL_AUDIODRIVER");
   const fs::path errors = audioFile_.string() + ".err";
@@ -221,7 +224,11 @@ TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
   FILE* sink = std::fopen(errors.c_str(), "w");
   ASSERT_NE(sink, nullptr);
   ::dup2(::fileno(sink), 2);
-  { SdlHost host({}); }
+  {
+    SdlHost host({});
+    KeySink frame;
+    host.poll(frame);
+  }
   std::fflush(stderr);
   ::dup2(saved, 2);
   ::close(saved);

@@ -17,6 +17,7 @@ import {join, resolve} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../serve.mjs';
+import {chromiumPath, launchArgs, option} from './chromium.mjs';
 
 const kSeed = 1;
 const kSampleRate = 48000;
@@ -189,16 +190,10 @@ function parseSteps(keys) {
 }
 
 // --- Arguments, and the places of the run ---
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const site = resolve(option('--site', 'build-web'));
 const gameDir = resolve(option('--game', 'build/game'));
 const out = resolve(option('--out', 'build-web-obj/browser-test'));
-const chromium = option('--chromium', '') ||
-  spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'})
-      .stdout.trim();
+const chromium = chromiumPath();
 if (!chromium) {
   console.log('browser test skipped: no Chromium on PATH');
   process.exit(0);
@@ -392,13 +387,6 @@ until "ARCHIVO 2 :   0 %" 10
         'KELD.SWP survives the reloads, as the headless host wrote it');
 }
 
-function launchArgs(profile) {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
 // Compares two PNG images (data URLs) in the page, pixel for pixel.
 async function comparePng(page, a, b) {
   return page.evaluate(async (first, second) => {
@@ -545,6 +533,51 @@ async function checkPad(browser, url) {
   }
 }
 
+// A hidden tab with the browser's throttling on, as a player's browser has it (puppeteer's own
+// switches turn it off): the browser then runs the page's timers about once a second. The menu's
+// melody plays on whole while the tab is hidden for 15 s: no write comes after its place, and
+// the stream goes on.
+async function checkHiddenTab(url) {
+  const profile = mkdtempSync(join(tmpdir(), 'qm-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args: launchArgs(profile),
+    defaultViewport: {width: 1024, height: 768},
+    ignoreDefaultArgs: ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      '--disable-backgrounding-occluded-windows'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ready &&
+        window.quillmarch.grid().includes('1 = English'), {timeout: 30000, polling: 10});
+    await page.keyboard.press('1');
+    await sleep(500);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.quillmarch.grid().includes('PRESS ENTER'),
+                               {timeout: 60000});
+    await sleep(500);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.quillmarch.grid().includes('FILE 1'), {timeout: 10000});
+    await sleep(2000);
+    const before = await page.evaluate(() => window.quillmarch.audioState());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    await sleep(15000);
+    await page.bringToFront();
+    await sleep(1000);
+    const after = await page.evaluate(() => window.quillmarch.audioState());
+    check(hidden === 'hidden' && before.mode === 'web' && after.late === before.late &&
+          after.written - before.written >= 15 * kSampleRate,
+          `a tab hidden for 15 s (${hidden}) plays the melody on without a gap: ` +
+          `${after.late - before.late} late writes, ` +
+          `${((after.written - before.written) / kSampleRate).toFixed(1)} s written`);
+  } finally {
+    await browser.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 // The address's seed is read as --seed is: a number over 4294967295 is refused, not cut short.
 async function checkSeedRefused(browser, site) {
   const context = await browser.createBrowserContext();
@@ -603,6 +636,7 @@ async function main() {
     await checkSaveFileButtons(browser, page);
     await checkPad(browser, url);
     await checkSeedRefused(browser, `http://127.0.0.1:${server.address().port}`);
+    await checkHiddenTab(url);
     check(errors.length === 0, `no error in the page ${errors.join('; ')}`);
 
     // The programs ended the same way on both hosts.

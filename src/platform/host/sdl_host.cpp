@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/capture/png.h"
@@ -27,9 +29,14 @@
 namespace qm {
 namespace {
 
-constexpr int kDeviceBufferSamples = 512;
-// Audio still queued when a wait returns: about two device buffers, so that the next sound is
-// queued before the device runs dry.
+// The device's buffer: its thread wakes once a buffer (about 47 times a second).
+constexpr int kDeviceBufferSamples = 1024;
+// The environment variable in which a program leaves what its sound probe found: the driver that
+// opened, or kNoSoundDevice and why none did.
+constexpr const char* kProbedSound = "QM_SOUND_PROBED";
+constexpr std::string_view kNoSoundDevice = "none: ";
+// Audio still queued when a wait returns: at least 25 ms and two device buffers (43 ms with the
+// buffer asked for), so that the next sound is queued before the device runs dry.
 constexpr std::uint64_t kSafetyMarginSamples = 1200;
 // With a pad open, SDL's own wait for an event would look at the pad every millisecond; the host
 // rests in slices instead and looks between them: short ones (under a frame) while the pad is in
@@ -79,13 +86,26 @@ std::string SdlError() {
   return SDL_GetError();
 }
 
+// With QM_TRACE_TIMES set, the moments a start and a hand-off are measured by
+// (scripts/measure-start.sh) go to standard error, in the wall clock's seconds.
+void TraceTime(const char* what) {
+  static const bool on = SDL_getenv("QM_TRACE_TIMES") != nullptr;
+  if (!on) return;
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(stderr, "quillmarch-time %s %lld.%09ld\n", what, static_cast<long long>(t.tv_sec),
+               t.tv_nsec);
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
   SdlOptions options;
   SDL_Window* window = nullptr;
-  // The screen as last scaled (0xAARRGGBB), the window's picture, and the scaler between them.
-  std::vector<std::uint32_t> argb, shownArgb;
+  // The screen as last shown (colour indices, and 0xAARRGGBB), the window's picture when it is
+  // not drawn straight into the window's surface, and the scaler between them.
+  std::vector<std::uint8_t> shownPixels;
+  std::vector<std::uint32_t> argb;
   int shownWidth = 0, shownHeight = 0;
   std::vector<std::uint32_t> frame;
   int frameWidth = 0, frameHeight = 0;
@@ -93,6 +113,7 @@ struct SdlHost::Impl {
 
   // Presenting: the screen last shown, and when.
   bool mustPresent = true;
+  bool presentedOnce = false;
   std::uint64_t shownGeneration = 0;
   ScreenMode shownMode = ScreenMode::Text;
   std::uint64_t lastPresentTicks = 0;
@@ -101,6 +122,11 @@ struct SdlHost::Impl {
   // Audio: a device, or (when none opens) a virtual one that plays 48000 samples a second.
   SDL_AudioDeviceID device = 0;
   std::uint64_t margin = kSafetyMarginSamples;
+  std::uint64_t pullTicks = 0;  // performance-counter ticks of one device buffer
+  // The clock as last read, and when it was first read so: a device takes its samples a buffer
+  // at a time, so the clock moves on only at its next pull, about a buffer after that.
+  mutable std::uint64_t lastClock = 0;
+  mutable std::uint64_t lastClockTicks = 0;
   std::uint64_t written = 0;  // samples queued since the start
   mutable std::uint64_t virtualPlayed = 0;
   mutable std::uint64_t virtualTicks = 0;
@@ -139,13 +165,23 @@ struct SdlHost::Impl {
   void openPads();
   void padEvent(const SDL_Event& e, HostSink& sink, bool& delivered);
   void deliverPadRepeats(HostSink& sink, bool& delivered);
+  // The sound opens after the first frame is shown (or when the program first plays or waits
+  // for a sound, if that comes first), so that the window shows its picture without waiting
+  // for the sound device.
+  bool audioTried = false;
   void openAudio();
+  void openAudioOnce() {
+    if (!audioTried) openAudio();
+  }
   bool openAudioDevice();
   void closeAudio();
   void forgetLastWindow();
   void shutDown();
 
   std::uint64_t audioClock() const;
+  // Milliseconds until the clock (now `played`) reaches `target`: with a device, not before its
+  // next pull, so that a wait does not wake again and again before the clock can move.
+  std::uint64_t msUntilPlayed(std::uint64_t played, std::uint64_t target) const;
   void queue(const std::int16_t* samples, std::size_t count);
 
   // Handles one event; delivered becomes true when a key went to the machine.
@@ -247,20 +283,29 @@ bool SdlHost::Impl::openAudioDevice() {
     return false;
   }
   margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
+  pullTicks = SDL_GetPerformanceFrequency() * have.samples / static_cast<std::uint64_t>(have.freq);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
 void SdlHost::Impl::openAudio() {
+  audioTried = true;
   QuietenAlsa();
   // The sound servers first, then the sound card, then SDL's other drivers in its order, unless
   // SDL_AUDIODRIVER names one. sndio (whose library prints its own errors), the file writer and
-  // the silent driver run only when named.
+  // the silent driver run only when named. What the probe found is left in the environment
+  // (kProbedSound), so that the program this one hands off to does not probe again: with no
+  // sound device a probe takes a tenth of a second.
   bool opened = false;
+  const char* probed = SDL_getenv(kProbedSound);
+  const std::string known = probed ? probed : "";
   if (SDL_getenv("SDL_AUDIODRIVER")) {
     opened = openAudioDevice();
+  } else if (known.starts_with(kNoSoundDevice)) {
+    SDL_SetError("%s", known.substr(std::string_view(kNoSoundDevice).size()).c_str());
   } else {
     std::vector<std::string> drivers = {"pipewire", "pulseaudio", "alsa"};
+    if (!known.empty()) drivers.insert(drivers.begin(), known);
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
       const std::string name = SDL_GetAudioDriver(i);
       if (name != "disk" && name != "dummy" && name != "sndio" &&
@@ -270,9 +315,13 @@ void SdlHost::Impl::openAudio() {
     std::string why;
     for (const std::string& name : drivers) {
       SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
-      if ((opened = openAudioDevice())) break;
+      if ((opened = openAudioDevice())) {
+        ::setenv(kProbedSound, name.c_str(), 1);
+        break;
+      }
       if (why.empty() || name == "alsa") why = name + ": " + SdlError();
     }
+    if (!opened) ::setenv(kProbedSound, (std::string(kNoSoundDevice) + why).c_str(), 1);
     SDL_SetError("%s", why.c_str());
   }
   if (opened) return;
@@ -294,7 +343,10 @@ void SdlHost::Impl::closeAudio() {
 }
 
 void SdlHost::Impl::forgetLastWindow() {
-  if (lastWindow >= 0) ::close(lastWindow);
+  if (lastWindow >= 0) {
+    ::close(lastWindow);
+    TraceTime("window-gone");
+  }
   lastWindow = -1;
 }
 
@@ -309,7 +361,10 @@ void SdlHost::Impl::shutDown() {
   for (SDL_GameController* c : pads) SDL_GameControllerClose(c);
   pads.clear();
   padsUp = false;
-  if (window) SDL_DestroyWindow(window);
+  if (window) {
+    SDL_DestroyWindow(window);
+    TraceTime("window-gone");
+  }
   window = nullptr;
   if (videoUp) SDL_Quit();
   videoUp = false;
@@ -318,7 +373,12 @@ void SdlHost::Impl::shutDown() {
 std::uint64_t SdlHost::Impl::audioClock() const {
   if (device != 0) {
     const std::uint64_t queued = SDL_GetQueuedAudioSize(device) / sizeof(std::int16_t);
-    return written - std::min(queued, written);
+    const std::uint64_t played = written - std::min(queued, written);
+    if (played != lastClock) {
+      lastClock = played;
+      lastClockTicks = SDL_GetPerformanceCounter();
+    }
+    return played;
   }
   // The virtual device plays on while it has samples, exactly 48000 a second.
   const std::uint64_t ticks = SDL_GetPerformanceCounter();
@@ -329,6 +389,19 @@ std::uint64_t SdlHost::Impl::audioClock() const {
   virtualRemainder = units % frequency;
   virtualPlayed = std::min(written, virtualPlayed + units / frequency);
   return virtualPlayed;
+}
+
+std::uint64_t SdlHost::Impl::msUntilPlayed(std::uint64_t played, std::uint64_t target) const {
+  if (target <= played) return 0;
+  std::uint64_t ms = ((target - played) * 1000 + kSampleRateHz - 1) / kSampleRateHz;
+  if (device != 0 && played == lastClock && pullTicks > 0) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t pull = lastClockTicks + pullTicks;
+    if (pull > now)
+      ms = std::max<std::uint64_t>(ms, ((pull - now) * 1000 + SDL_GetPerformanceFrequency() - 1) /
+                                           SDL_GetPerformanceFrequency());
+  }
+  return ms;
 }
 
 void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
@@ -545,26 +618,34 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     return;
   }
   const int w = screen.width(), h = screen.height();
-  argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  RenderArgb(screen, argb.data());
+  const std::vector<std::uint8_t>& pixels = screen.pixels();
   bool whole = mustPresent || surface->w != frameWidth || surface->h != frameHeight ||
                w != shownWidth || h != shownHeight;
+  // The picture is scaled straight into the window's surface when it holds 32-bit pixels with
+  // red, green and blue where ARGB8888 has them (X11's does); otherwise into `frame`, which
+  // SDL_ConvertPixels copies into the surface.
+  const Uint32 format = surface->format->format;
+  const bool direct = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+                      surface->pitch % 4 == 0;
   if (surface->w != frameWidth || surface->h != frameHeight) {
     frameWidth = surface->w;
     frameHeight = surface->h;
-    frame.assign(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight),
-                 0xFF000000u);
   }
+  if (!direct)
+    frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
   const ViewRect view = LetterboxRect(frameWidth, frameHeight);
   if (!(scaler.view() == view)) whole = true;
   scaler.configure(w, h, view, options.scale);
-  // Only the part of the screen that changed is scaled again.
+  // Only the part of the screen that changed is turned into colours and scaled again.
   ViewRect changed{0, 0, w, h};
-  if (!whole) {
+  argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (whole) {
+    RenderArgb(screen, argb.data());
+  } else {
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* a = argb.data() + static_cast<std::size_t>(y * w);
-      const std::uint32_t* b = shownArgb.data() + static_cast<std::size_t>(y * w);
+      const std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y * w);
+      const std::uint8_t* b = shownPixels.data() + static_cast<std::size_t>(y * w);
       if (std::equal(a, a + w, b)) continue;
       top = std::min(top, y);
       bottom = y;
@@ -575,37 +656,67 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
       right = std::max(right, x1);
     }
     changed = bottom < 0 ? ViewRect{} : ViewRect{left, top, right - left + 1, bottom - top + 1};
-  } else {
-    std::fill(frame.begin(), frame.end(), 0xFF000000u);
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      const auto at = static_cast<std::size_t>(y * w + changed.x);
+      for (std::size_t i = at; i < at + static_cast<std::size_t>(changed.w); ++i)
+        argb[i] = 0xFF000000u | kVgaPalette[pixels[i] & 15];
+    }
   }
   ViewRect drawn{0, 0, frameWidth, frameHeight};
-  if (changed.w > 0) {
-    const ViewRect scaled = scaler.render(argb.data(), changed, frame.data(), frameWidth);
-    if (!whole) drawn = scaled;
-  } else if (!whole) {
-    drawn = {};
+  if (!whole) drawn = {};
+  if (whole || changed.w > 0) {
+    SDL_LockSurface(surface);
+    std::uint32_t* out = direct ? static_cast<std::uint32_t*>(surface->pixels) : frame.data();
+    const int outWidth = direct ? surface->pitch / 4 : frameWidth;
+    if (whole) {  // the bars around the view black; the view itself is all drawn below
+      for (int y = 0; y < frameHeight; ++y) {
+        std::uint32_t* row = out + static_cast<std::size_t>(y * outWidth);
+        if (y < view.y || y >= view.y + view.h) {
+          std::fill_n(row, frameWidth, 0xFF000000u);
+        } else {
+          std::fill_n(row, view.x, 0xFF000000u);
+          std::fill_n(row + view.x + view.w, frameWidth - view.x - view.w, 0xFF000000u);
+        }
+      }
+    }
+    if (changed.w > 0) {
+      const ViewRect scaled = scaler.render(argb.data(), changed, out, outWidth);
+      if (!whole) drawn = scaled;
+    }
+    if (!direct && drawn.w > 0 && drawn.h > 0)
+      SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
+                        frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
+                        frameWidth * 4, format,
+                        static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<std::size_t>(drawn.y * surface->pitch +
+                                                     drawn.x * surface->format->BytesPerPixel),
+                        surface->pitch);
+    SDL_UnlockSurface(surface);
   }
   if (drawn.w > 0 && drawn.h > 0) {
-    SDL_LockSurface(surface);
-    SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                      frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
-                      frameWidth * 4, surface->format->format,
-                      static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(drawn.y * surface->pitch +
-                                                   drawn.x * surface->format->BytesPerPixel),
-                      surface->pitch);
-    SDL_UnlockSurface(surface);
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
     forgetLastWindow();  // this program's picture is up: the last one's window may go
   }
-  argb.swap(shownArgb);
+  if (whole) {
+    shownPixels.assign(pixels.begin(), pixels.end());
+  } else {  // only the rows that changed differ
+    const auto from = static_cast<std::size_t>(changed.y) * static_cast<std::size_t>(w);
+    const auto count = static_cast<std::size_t>(changed.h) * static_cast<std::size_t>(w);
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), count,
+                shownPixels.begin() + static_cast<std::ptrdiff_t>(from));
+  }
   shownWidth = w;
   shownHeight = h;
   lastPresentTicks = now;
   shownGeneration = screen.generation();
   shownMode = screen.mode();
   mustPresent = false;
+  if (!presentedOnce) {
+    presentedOnce = true;
+    TraceTime("first-present");
+    openAudioOnce();
+  }
 }
 
 int SdlHost::Impl::restMs(const Screen& screen) {
@@ -622,10 +733,9 @@ int SdlHost::Impl::restMs(const Screen& screen) {
   const std::uint64_t played = audioClock();
   if (played < written) {
     // The device needs the next samples once no more than the safety margin is left.
-    const std::uint64_t queued = written - played;
-    const std::uint64_t spare = queued > margin ? queued - margin : 0;
+    const std::uint64_t due = written > margin ? written - margin : 0;
     ms = static_cast<int>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), spare * 1000 / kSampleRateHz));
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), msUntilPlayed(played, due)));
   }
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
     ms = std::min(ms, static_cast<int>(*repeat + 0.999));
@@ -669,10 +779,11 @@ int TakeLastWindow() {
 
 SdlHost::SdlHost(SdlOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  TraceTime("host");
   impl_->lastWindow = TakeLastWindow();
   impl_->openWindow();
+  TraceTime("window");
   if (options.pads) impl_->openPads();
-  impl_->openAudio();
 }
 
 SdlHost::~SdlHost() {
@@ -698,6 +809,7 @@ std::uint64_t SdlHost::audioClock() const {
 
 void SdlHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
                          std::size_t count) {
+  impl_->openAudioOnce();
   if (startSample > impl_->written)  // the queue ran dry: silence keeps the positions
     impl_->queue(nullptr, static_cast<std::size_t>(startSample - impl_->written));
   const std::uint64_t overlap = impl_->written > startSample ? impl_->written - startSample : 0;
@@ -708,6 +820,7 @@ void SdlHost::writeAudio(std::uint64_t startSample, const std::int16_t* samples,
 }
 
 void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
+  impl_->openAudioOnce();
   // A wait past the last sound (a rest that was not written) still takes its time.
   if (endSample > impl_->written)
     impl_->queue(nullptr, static_cast<std::size_t>(endSample - impl_->written));
@@ -718,10 +831,9 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     const std::uint64_t played = impl_->audioClock();
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
-    const std::uint64_t toGo = endSample - played - impl_->margin;
     const auto ms = static_cast<int>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
-                                (toGo * 1000 + kSampleRateHz - 1) / kSampleRateHz));
+                                impl_->msUntilPlayed(played, endSample - impl_->margin)));
     impl_->rest(sink, std::max(ms, 1));
   }
 }
@@ -772,6 +884,7 @@ ViewRect WindowPlaceHandedOn() {
 void SdlHost::handOn(const SdlOptions& settings) {
   // The window stays on the screen through exec, its connection open in the next program until
   // that one shows its first picture; the sound device is closed first.
+  TraceTime("hand-off");
   impl_->closeAudio();
   impl_->forgetLastWindow();
   const int connection = impl_->window ? WindowConnection(impl_->window) : -1;
@@ -787,6 +900,7 @@ void SdlHost::handOn(const SdlOptions& settings) {
     ::setenv(kWindowPlaceVariable, place.c_str(), 1);
   }
   impl_->handedOn = true;
+  TraceTime("exec");
 }
 
 }  // namespace qm

@@ -65,6 +65,11 @@ class ViewScaler {
   ViewRect view_;
   ScaleMode mode_ = ScaleMode::Sharp;
   AxisScale x_, y_;
+  int rowsReached_ = 0;  // the most screen rows one window row takes
+  // render's scratch: screen rows weighed along x, the row each slot holds, a window row's rows.
+  mutable std::vector<std::uint32_t> rowSums_;
+  mutable std::vector<int> cachedRow_;
+  mutable std::vector<const std::uint32_t*> rowsOfWindowRow_;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -27,20 +28,25 @@ void qm_js_audio_write(double startSample, const std::int16_t* samples, int coun
 void qm_js_audio_extend(double endSample);
 int qm_js_page_seed(char* text, int size);  // the seed parameter's length, or -1
 void qm_js_rest(int ms);                    // gives the browser a turn (asyncify)
+void qm_js_wake();                          // ends a rest at once (a key or a pad's button came)
+int qm_js_page_hidden();                    // the tab is hidden: the browser holds its timers back
 }
 
 namespace qm {
 namespace {
 
 // Audio still queued when a wait returns: 100 ms, so that the next sound is queued before Web
-// Audio runs dry even when the browser's timers are late.
+// Audio runs dry even when the browser's timers are late. In a hidden tab the browser runs a
+// page's timers about once a second: the sound is queued two seconds ahead there.
 constexpr std::uint64_t kSafetyMarginSamples = kSampleRateHz / 10;
+constexpr std::uint64_t kHiddenMarginSamples = 2 * kSampleRateHz;
 constexpr double kFrameMs = 1000.0 / 60.0;
 // A program that keeps drawing or reading keys without waiting still gives the browser a turn
 // this often, so the page stays responsive.
 constexpr double kBusyYieldMs = 8;
-// How long an idle poll (nothing drawn, no key) rests.
-constexpr int kIdleRestMs = 2;
+// The longest rest of an idle poll (nothing drawn, no key): it ends sooner when a key or a pad's
+// button comes, a frame is due, the sound needs more or a held pad direction repeats.
+constexpr int kLongestRestMs = 250;
 
 WebHost* gHost = nullptr;  // for the page's scripts, which reach the host through C functions
 
@@ -114,6 +120,26 @@ struct WebHost::Impl {
     lastYieldMs = emscripten_get_now();
   }
 
+  std::uint64_t margin() const {
+    return qm_js_page_hidden() ? kHiddenMarginSamples : kSafetyMarginSamples;
+  }
+
+  // How long an idle poll may rest: until the next frame due when the screen changed since it
+  // was shown, the moment the sound's queue falls to the margin, or the pad's next repeat.
+  int idleRestMs(const Screen& screen) const {
+    double ms = kLongestRestMs;
+    if (mustPresent || screen.generation() != shownGeneration || screen.mode() != shownMode)
+      ms = std::min(ms, lastPresentMs + kFrameMs - emscripten_get_now());
+    const auto played = static_cast<std::uint64_t>(qm_js_audio_clock());
+    if (written > played)
+      ms =
+          std::min(ms, written > played + margin()
+                           ? static_cast<double>(written - played - margin()) * 1000 / kSampleRateHz
+                           : 0.0);
+    if (const auto repeat = pad.msUntilRepeat(emscripten_get_now())) ms = std::min(ms, *repeat);
+    return ms <= 0 ? 0 : static_cast<int>(std::ceil(ms));
+  }
+
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     auto* self = static_cast<Impl*>(user);
     qm_js_user_gesture();  // a key press lets the page's sound start
@@ -122,6 +148,7 @@ struct WebHost::Impl {
     switch (meaning.action) {
       case WebKeyMeaning::Action::Key:
         self->pending.push_back(meaning.key);
+        qm_js_wake();
         break;
       case WebKeyMeaning::Action::ToggleFullscreen:
         qm_js_toggle_fullscreen();
@@ -165,11 +192,12 @@ void WebHost::poll(HostSink& sink) {
   // waiting in a loop and rests a moment; one that draws between polls goes on at full speed,
   // giving the browser a turn now and then.
   const bool drew = impl_->polled.drewSinceLastPoll(screen);
-  if (delivered || drew) {
+  const int ms = delivered || drew ? 0 : impl_->idleRestMs(screen);
+  if (ms == 0) {
     if (emscripten_get_now() - impl_->lastYieldMs >= kBusyYieldMs) impl_->rest(0);
     return;
   }
-  impl_->rest(kIdleRestMs);
+  impl_->rest(ms);
 }
 
 void WebHost::padButton(int button, bool down) {
@@ -177,12 +205,14 @@ void WebHost::padButton(int button, bool down) {
   std::vector<KeyPress> keys;
   impl_->pad.button(static_cast<PadButton>(button), down, emscripten_get_now(), keys);
   impl_->addKeys(keys);
+  qm_js_wake();  // a held direction repeats from now on: the rest is worked out again
 }
 
 void WebHost::padStick(int x, int y) {
   std::vector<KeyPress> keys;
   impl_->pad.stick(x, y, emscripten_get_now(), keys);
   impl_->addKeys(keys);
+  qm_js_wake();
 }
 
 void WebHost::padGone() {
@@ -214,8 +244,9 @@ void WebHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     impl_->deliverKeys(sink);
     impl_->presentIfNeeded(sink.activeScreen());
     const std::uint64_t played = audioClock();
-    if (endSample <= played + kSafetyMarginSamples) return;
-    const std::uint64_t ahead = endSample - played - kSafetyMarginSamples;
+    const std::uint64_t margin = impl_->margin();
+    if (endSample <= played + margin) return;
+    const std::uint64_t ahead = endSample - played - margin;
     const auto ms = static_cast<int>(ahead * 1000 / kSampleRateHz);
     impl_->rest(std::clamp(ms, 1, 16));
   }
