@@ -39,6 +39,12 @@ else
 fi
 cmake --build "$native" -j"$jobs" --target qm_machine game_data
 
+# A build folder configured from another source folder (the web build once had a CMake project
+# of its own in web/) cannot be configured again: it is made afresh.
+if [ -f build-web-obj/wasm/CMakeCache.txt ] &&
+  ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" build-web-obj/wasm/CMakeCache.txt; then
+  rm -rf build-web-obj/wasm
+fi
 emcmake cmake -S . -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release -DQM_WERROR="${QM_WERROR:-OFF}" \
   -DQM_FONT_CPP="$PWD/$native/generated/font_tables.cpp" -DQM_DATA_DIR="$PWD/$native/game/DATA" \
   >/dev/null
