@@ -181,8 +181,9 @@ class Journey {
     SetColor(p_, message_.empty() ? 7 : 15);
     if (help.empty())
       help =
-          Say(p_, "Arrows walk  Enter talk/read/save at the save point  Tab map  S save  Esc menu",
-              "Flechas: andar  Enter: hablar, leer, guardar  Tab: mapa  S: guardar  Esc: menú");
+          // A game pad's D-pad, A and B are the arrows, Enter and Escape (the host's mapping).
+          Say(p_, "Arrows/D-pad walk  Enter/A talk, read, save  Tab map  S save  Esc/B menu",
+              "Flechas/cruceta: andar  Enter/A: hablar  Tab: mapa  S: guardar  Esc/B: menú");
     PrintText(p_, help + std::string(help.size() < 79 ? 79 - help.size() : 0, ' '));
     SetColor(p_, 7);
   }
