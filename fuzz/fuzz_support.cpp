@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "game/run.h"
+#include "core/run.h"
 #include "platform/host/headless_host.h"
 
 namespace qm::fuzz {

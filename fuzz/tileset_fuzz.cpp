@@ -1,7 +1,7 @@
 // The tileset reader: the input as tileset A, shown by the tileset viewer, and each of its lines
 // as a tile value.
+#include "core/tileset_file.h"
 #include "fuzz_support.h"
-#include "game/tileset_file.h"
 #include "viewers/tileset_viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -100,7 +100,7 @@ TEST_F(InstallTest, InstallsTheGameAndKeepsThePlayersFolderAcrossInstalls) {
 // A game folder that cannot be written (read-only) is said once, naming it, instead of a line
 // for every data file; a folder that already holds the game still plays. (As root, which
 // writes anywhere, the command runs as the user nobody.)
-TEST(Launcher, SaysOnceThatTheGameFolderCannotBeWritten) {
+TEST(StartScript, SaysOnceThatTheGameFolderCannotBeWritten) {
   const fs::path root = fs::temp_directory_path() / ("quillmarch-ro-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "filled");
@@ -109,11 +109,11 @@ TEST(Launcher, SaysOnceThatTheGameFolderCannotBeWritten) {
     if (Shell("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
     as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
-  const std::string launcher = std::string(QM_TEST_DIR) + "/../install/quillmarch.sh";
+  const std::string script = std::string(QM_TEST_DIR) + "/../install/quillmarch.sh";
   auto start = [&](const fs::path& game, const std::string& user) {
     std::ofstream(root / "keys.txt") << "wait 1\n";
     return Shell("cd '" + root.string() + "' && " + user + "env QUILLMARCH_HOME='" + game.string() +
-                 "' QUILLMARCH_PROGRAMS='" QM_GAME_DIR "' sh '" + launcher +
+                 "' QUILLMARCH_PROGRAMS='" QM_GAME_DIR "' sh '" + script +
                  "' --headless --keys keys.txt >out.txt 2>err.txt");
   };
   ASSERT_EQ(start(root / "filled/game", ""), 0) << Read(root / "err.txt");  // made writable

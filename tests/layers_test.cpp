@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 // Each folder of src/ and the folders its files may include besides its own.
 const std::map<std::string, std::set<std::string>>& Layers() {
   static const std::map<std::string, std::set<std::string>> layers = {
-      {"app", {"launcher", "module", "game", "platform", "platform/host"}},  // the programs
-      {"module", {"viewers", "saves", "sound", "game", "platform"}},
-      {"launcher", {"menus", "saves", "sound", "viewers", "game", "platform"}},
-      {"menus", {"saves", "sound", "game", "platform"}},
-      {"viewers", {"sound", "game", "platform"}},
-      {"saves", {"game", "platform"}},
-      {"sound", {"game", "platform"}},
-      {"game", {"platform"}},
+      {"app", {"launcher", "module", "core", "platform", "platform/host"}},  // the programs
+      {"module", {"viewers", "saves", "sound", "core", "platform"}},
+      {"launcher", {"menus", "saves", "sound", "viewers", "core", "platform"}},
+      {"menus", {"saves", "sound", "core", "platform"}},
+      {"viewers", {"sound", "core", "platform"}},
+      {"saves", {"core", "platform"}},
+      {"sound", {"core", "platform"}},
+      {"core", {"platform"}},
       {"platform", {}},
       {"platform/capture", {"platform"}},
       {"platform/host", {"platform", "platform/capture"}},

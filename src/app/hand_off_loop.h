@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/run.h"
+#include "core/run.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "launcher/new_game.h"
 #include "menus/main_menu.h"
 #include "menus/title.h"

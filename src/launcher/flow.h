@@ -1,7 +1,7 @@
 // The top-level flow: title, main menu, the dispatch of its choice codes, the closing screen.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

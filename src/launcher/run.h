@@ -1,7 +1,7 @@
 // Runs the whole front end on a host and says how it ended.
 #pragma once
 
-#include "game/run.h"
+#include "core/run.h"
 
 namespace qm {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/helpers.h"
-#include "game/unlock_codes.h"
+#include "core/helpers.h"
+#include "core/unlock_codes.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 // Start-up: seeding, the banner, the language prompt and the unlock scan.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The extras list inside the main menu.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

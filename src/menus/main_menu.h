@@ -1,7 +1,7 @@
 // The main menu with its melody.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

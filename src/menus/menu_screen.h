@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/cursor_mark.h"
-#include "game/program.h"
-#include "game/write_at.h"
+#include "core/cursor_mark.h"
+#include "core/program.h"
+#include "core/write_at.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The copy and delete dialogues of the main menu, and the rewrite of the save file.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

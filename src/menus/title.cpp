@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/write_at.h"
+#include "core/write_at.h"
 #include "menus/logo.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

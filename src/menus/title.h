@@ -1,7 +1,7 @@
 // The title sequence: the maker's logo drawn stroke by stroke, then the presentation screen.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/cursor_mark.h"
-#include "game/helpers.h"
-#include "game/write_at.h"
+#include "core/cursor_mark.h"
+#include "core/helpers.h"
+#include "core/write_at.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "viewers/enemies.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "game/helpers.h"
-#include "game/tileset_file.h"
+#include "core/helpers.h"
+#include "core/tileset_file.h"
 #include "module/words.h"
 #include "platform/error.h"
 #include "platform/files.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "module/sprites.h"
 #include "module/story.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "game/helpers.h"
-#include "game/unlock_codes.h"
+#include "core/helpers.h"
+#include "core/unlock_codes.h"
 #include "module/battle.h"
 #include "module/map_file.h"
 #include "module/map_view.h"

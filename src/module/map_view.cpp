@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "module/map_file.h"
 #include "module/sprites.h"
 

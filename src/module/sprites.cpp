@@ -1,6 +1,6 @@
 #include "module/sprites.h"
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"

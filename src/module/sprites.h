@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "module/words.h"
 #include "platform/error.h"
 #include "platform/files.h"

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "saves/hand_off.h"
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/chain.h"
 #include "platform/files.h"
 #include "platform/music.h"

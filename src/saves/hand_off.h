@@ -3,7 +3,7 @@
 // moduleExtension) started.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/files.h"

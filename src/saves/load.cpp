@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/files.h"
 #include "saves/record_format.h"
 #include "saves/save_file.h"

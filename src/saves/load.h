@@ -1,7 +1,7 @@
 // Loading a saved game: the record of slot menuChoice decoded, range-tested and check-summed.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

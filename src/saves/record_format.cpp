@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/files.h"
 
 namespace qm {

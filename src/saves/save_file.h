@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "saves/record_format.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 // The 37 numbered sound cues.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The sound test: any cue chosen by number and played.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The bestiary: the 29 enemies and their cards.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

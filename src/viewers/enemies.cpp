@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "game/helpers.h"
-#include "game/text_box.h"
+#include "core/helpers.h"
+#include "core/text_box.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

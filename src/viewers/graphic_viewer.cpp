@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/cursor_mark.h"
-#include "game/viewer_keys.h"
-#include "game/write_at.h"
+#include "core/cursor_mark.h"
+#include "core/viewer_keys.h"
+#include "core/write_at.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "viewers/pictures.h"

@@ -1,7 +1,7 @@
 // The graphic viewer: any entry of the portrait library on a light-grey screen.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 // library ".\DATA\KELD-RET.DAT" (one line an entry).
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/helpers.h"
-#include "game/text_box.h"
+#include "core/helpers.h"
+#include "core/text_box.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"

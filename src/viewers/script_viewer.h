@@ -1,7 +1,7 @@
 // The script viewer: any passage typed out, with its two options.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

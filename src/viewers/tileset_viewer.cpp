@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/cursor_mark.h"
-#include "game/helpers.h"
+#include "core/cursor_mark.h"
+#include "core/helpers.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -22,7 +22,7 @@ struct Tileset {
   std::string_view spanish;
 };
 
-// Tileset k stands on list row k + 3; its file is described in game/tileset_file.h.
+// Tileset k stands on list row k + 3; its file is described in core/tileset_file.h.
 constexpr std::array<Tileset, kTilesetCount> kTilesets{{
     {"01 - Roud Town and Castle.", "01 - Pueblo Roud y Castillo."},
     {"02 - Norvanian Fields and Dragon Mountain.", "02 - Campos Norvanos y Monte Dragón."},

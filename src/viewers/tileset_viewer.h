@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/program.h"
-#include "game/tileset_file.h"
+#include "core/program.h"
+#include "core/tileset_file.h"
 
 namespace qm {
 

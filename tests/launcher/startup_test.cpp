@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/unlock_codes.h"
+#include "core/unlock_codes.h"
 #include "launcher/startup.h"
 #include "platform/cp437.h"
 #include "support/game_run.h"

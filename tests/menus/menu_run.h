@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/program.h"
-#include "game/run.h"
+#include "core/program.h"
+#include "core/run.h"
 #include "platform/music.h"
 #include "platform/screen.h"
 #include "saves/save_records.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/run.h"
+#include "core/run.h"
 #include "menus/title.h"
 #include "platform/music.h"
 #include "support/game_run.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/unlock_codes.h"
+#include "core/unlock_codes.h"
 #include "launcher/file_lines.h"
 #include "module/story.h"
 #include "platform/cp437.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/run.h"
+#include "core/run.h"
 #include "support/game_run.h"
 
 namespace qm::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "saves/record.h"
 
 namespace qm {

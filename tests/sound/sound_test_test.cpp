@@ -67,7 +67,7 @@ TEST(SoundTestScreen, ShowsItsLabelsInBothLanguages) {
 }
 
 // After a cue the number and the mark are where they were. (The keys the sound test shares with
-// the other viewers: tests/game/viewer_keys_test.cpp.)
+// the other viewers: tests/core/viewer_keys_test.cpp.)
 TEST(SoundTestScreen, KeepsTheNumberAndTheMarkAfterACue) {
   const SoundTestRun run = RunSoundTest("wait 0.01\nkey Enter\nwait 1\nkey Right\nwait 2");
   ASSERT_TRUE(StillRunning(run)) << run.result.detail;

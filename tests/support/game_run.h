@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/program.h"
-#include "game/run.h"
+#include "core/program.h"
+#include "core/run.h"
 #include "platform/host/headless_host.h"
 
 namespace qm::test {

@@ -42,7 +42,7 @@ std::string Field(const std::string& name) {
 }
 
 // The name stands in yellow in its 20-column field, blanked first, so a longer name before it
-// leaves no trace. (The keys it shares with the other viewers: tests/game/viewer_keys_test.cpp.)
+// leaves no trace. (The keys it shares with the other viewers: tests/core/viewer_keys_test.cpp.)
 TEST(Bestiary, WritesTheNameOverALongerOne) {
   Screenful b("key Right\nkey Left\nwait 1\n");
   EXPECT_EQ(b.open().kind, ProgramEnd::Kind::HostStopped);

@@ -34,7 +34,7 @@ struct Viewer : test::TestProgram {
 };
 
 // The number stands in yellow from column 19, and its blanks wipe a longer number's digits.
-// (The keys it shares with the other viewers: tests/game/viewer_keys_test.cpp.)
+// (The keys it shares with the other viewers: tests/core/viewer_keys_test.cpp.)
 TEST(GraphicViewer, WritesTheNumberOverALongerOne) {
   Viewer v(Repeat("key Right\nwait 0.01\n", 9) + "key Left\nwait 1\n");
   EXPECT_EQ(v.open().kind, ProgramEnd::Kind::HostStopped);

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/program.h"
-#include "game/run.h"
+#include "core/program.h"
+#include "core/run.h"
 #include "platform/host/headless_host.h"
 #include "support/game_run.h"
 

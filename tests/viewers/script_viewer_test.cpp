@@ -46,7 +46,7 @@ TEST(ScriptViewer, StepsThroughThePassagesAndRows) {
     std::string number;  // from column 16
     int markRow;
   };
-  // The line number's own keys: tests/game/viewer_keys_test.cpp.
+  // The line number's own keys: tests/core/viewer_keys_test.cpp.
   const Case cases[] = {
       {"", " 1     ", 7},
       {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\n", " 1     ", 10},

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/run.h"
+#include "core/run.h"
 #include "platform/error.h"
 #include "platform/screen.h"
 

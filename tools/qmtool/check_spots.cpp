@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "command.h"
-#include "game/run.h"
+#include "core/run.h"
 #include "module/map_file.h"
 #include "module/sprites.h"
 #include "module/story.h"

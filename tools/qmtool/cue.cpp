@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "command.h"
+#include "core/program.h"
 #include "device.h"
-#include "game/program.h"
 #include "platform/capture/wav.h"
 #include "platform/host/headless_host.h"
 #include "platform/music.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "game/tileset_file.h"
+#include "core/tileset_file.h"
 #include "viewers/enemies.h"
 
 namespace qmtool {

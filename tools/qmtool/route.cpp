@@ -12,7 +12,7 @@
 
 #include "check_spots.h"
 #include "command.h"
-#include "game/run.h"
+#include "core/run.h"
 #include "module/battle.h"
 #include "module/map_file.h"
 #include "module/sprites.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "command.h"
+#include "core/tileset_file.h"
 #include "data_files.h"
-#include "game/tileset_file.h"
 #include "platform/capture/png.h"
 #include "platform/display.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "game/program.h"
+#include "core/program.h"
 
 #include "platform/cp437.h"
 

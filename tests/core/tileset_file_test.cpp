@@ -1,5 +1,5 @@
 // The one reader of tileset records, which the viewer, the map module and qmtool share.
-#include "game/tileset_file.h"
+#include "core/tileset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -1,13 +1,13 @@
 // The keys every viewer with a number row shares, tried on each of them: Left and Right change
 // the number with wrap-around only on its row, Up and Down move the cursor mark, Escape leaves,
 // Enter acts on the number or leaves from the way back.
-#include "game/viewer_keys.h"
+#include "core/viewer_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "sound/sound_test.h"
 #include "support/game_run.h"
 #include "viewers/bestiary.h"

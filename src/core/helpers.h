@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

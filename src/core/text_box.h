@@ -3,7 +3,7 @@
 // edge.
 #pragma once
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "game/program.h"
+#include "core/program.h"
 
 namespace qm {
 

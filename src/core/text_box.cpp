@@ -1,4 +1,4 @@
-#include "game/text_box.h"
+#include "core/text_box.h"
 
 #include <string>
 

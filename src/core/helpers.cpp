@@ -1,4 +1,4 @@
-#include "game/helpers.h"
+#include "core/helpers.h"
 
 #include "platform/files.h"
 

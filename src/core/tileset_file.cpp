@@ -1,9 +1,9 @@
-#include "game/tileset_file.h"
+#include "core/tileset_file.h"
 
 #include <array>
 #include <charconv>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "platform/error.h"
 
 namespace qm {

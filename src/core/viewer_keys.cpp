@@ -1,9 +1,9 @@
-#include "game/viewer_keys.h"
+#include "core/viewer_keys.h"
 
 #include <string>
 
-#include "game/cursor_mark.h"
-#include "game/write_at.h"
+#include "core/cursor_mark.h"
+#include "core/write_at.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 

@@ -1,8 +1,8 @@
-#include "game/run.h"
+#include "core/run.h"
 
 #include <new>
 
-#include "game/program.h"
+#include "core/program.h"
 #include "platform/cp437.h"
 
 namespace qm {

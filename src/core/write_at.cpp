@@ -1,4 +1,4 @@
-#include "game/write_at.h"
+#include "core/write_at.h"
 
 #include "platform/display.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/helpers.h"
+#include "core/helpers.h"
 #include "support/game_run.h"
 
 namespace qm {

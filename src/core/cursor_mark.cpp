@@ -1,4 +1,4 @@
-#include "game/cursor_mark.h"
+#include "core/cursor_mark.h"
 
 #include <string>
 
