@@ -107,7 +107,7 @@ wait 5
     program: 'MAP-M.PBC',
     end: 'chain quillmarch',
     keys: `
-until "Flechas: andar" 20
+until "Flechas/cruceta: andar" 20
 wait 1
 shot 04-roud.png
 key Up
@@ -149,7 +149,7 @@ wait 5
     program: 'MAP-M.PBC',
     end: 'stopped script end',
     keys: `
-until "Flechas: andar" 20
+until "Flechas/cruceta: andar" 20
 wait 1
 shot 07-roud-again.png
 # the unlock file, written into DATA/
