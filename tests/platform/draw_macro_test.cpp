@@ -215,7 +215,10 @@ TEST(DrawMacro, HostileStringsCostNoMoreThanTheScreen) {
                 0u)
           << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Each case takes well under a second (bench/ measures the costliest); unbounded work would
+    // take minutes. The limit is far from both, so a loaded machine or the sanitizers' slowness
+    // does not fail it while a string that escapes its bound still does.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   }
 }
 
