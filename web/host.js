@@ -501,6 +501,11 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(seed);
   },
 
+  // Whether the address asks for the map module's cheats (?cheats=1), as --cheats does.
+  qm_js_page_cheats: function() {
+    return new URLSearchParams(location.search).get('cheats') === '1' ? 1 : 0;
+  },
+
   // A turn for the browser: with ms 0 as soon as it has handled its events (a message to
   // itself, which browsers do not hold back as they do nested timers), otherwise after ms, or
   // sooner when qm_js_wake ends the rest (a key, a pad's button).

@@ -39,6 +39,7 @@ int main() {
         return 2;
       }
     }
+    options.cheats = qm::WebHost::PageCheats();
     WebStarter starter(host);
     return qm::RunAndHandOff(host, options, qm::kFrontEndName, starter);
   } catch (const std::exception& e) {

@@ -110,18 +110,16 @@ wait 5
 until "Flechas/cruceta: andar" 20
 wait 1
 shot 04-roud.png
-key Up
+# S saves anywhere and the walk goes on; Escape asks before it leaves for the menu
+key S
+# (no shot here: the water and the save point move, and the save's own time in the browser
+# would put the shot on another frame of theirs than the headless host's)
+until "Partida guardada." 10
 wait 0.3
-key Up
+key Escape
+until "¿Volver al menú? (S/N)" 10
 wait 0.3
-key Right
-wait 0.3
-key Right
-wait 0.3
-key Right
-wait 0.5
-shot 05-save-point.png
-key Enter
+key S
 wait 5
 `,
   },
@@ -148,6 +146,7 @@ wait 5
   {
     program: 'MAP-M.PBC',
     end: 'stopped script end',
+    args: ['--cheats'],  // the page's address asks for them with cheats=1
     keys: `
 until "Flechas/cruceta: andar" 20
 wait 1
@@ -228,6 +227,7 @@ function runHeadless() {
     const args = ['--headless', '--keys', keysFile, '--shots', join(out, 'headless'), '--seed',
       String(kSeed)];
     if (i === 0) args.push('--wav', join(out, 'headless', 'round.wav'));
+    args.push(...(segment.args || []));
     const run = spawnSync(`./${segment.program}`, args, {cwd: folder, encoding: 'utf8'});
     ends.push((run.stdout || '').trim());
     if (run.status !== 0) console.log(run.stderr);
@@ -511,12 +511,15 @@ async function checkPad(browser, url) {
     let inMap = false;
     for (let i = 0; i < 150 && !inMap; i++) {
       await press(0, 300);  // A: Enter
-      inMap = (await grid(page)).includes('FILE 1   ');  // the map's status row, not the menu
+      inMap = (await grid(page)).includes('Arrows/D-pad walk');  // the map's help row
     }
     check(inMap, 'with the pad alone the player chooses the language, passes the title and starts ' +
           'a new game in the map module');
     await sleep(500);
-    for (const button of [12, 12, 15, 15, 15]) await press(button);  // up, up, right x3
+    // Out of Orrin's tower: up three to the arrival, A through it, then up and along.
+    for (const button of [12, 12, 12]) await press(button);
+    for (let i = 0; i < 12; i++) await press(0, 400);
+    for (const button of [12, 12, 12, 15, 15, 15, 15, 15]) await press(button);
     await press(0, 1500);  // A at the save point
     await page.screenshot({path: join(out, 'browser', 'pad-saved.png')});
     const line = await page.evaluate(() => {
@@ -598,7 +601,7 @@ async function checkSeedRefused(browser, site) {
 async function main() {
   const headlessEnds = runHeadless();
   const server = await serve(site, 0);
-  const url = `http://127.0.0.1:${server.address().port}/?seed=${kSeed}`;
+  const url = `http://127.0.0.1:${server.address().port}/?seed=${kSeed}&cheats=1`;
   const profile = mkdtempSync(join(tmpdir(), 'qm-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true, args: launchArgs(profile),

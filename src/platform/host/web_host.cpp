@@ -27,6 +27,7 @@ double qm_js_audio_clock();
 void qm_js_audio_write(double startSample, const std::int16_t* samples, int count);
 void qm_js_audio_extend(double endSample);
 int qm_js_page_seed(char* text, int size);  // the seed parameter's length, or -1
+int qm_js_page_cheats();                    // the address asks for the map module's cheats
 void qm_js_rest(int ms);                    // gives the browser a turn (asyncify)
 void qm_js_wake();                          // ends a rest at once (a key or a pad's button came)
 int qm_js_page_hidden();                    // the tab is hidden: the browser holds its timers back
@@ -265,6 +266,10 @@ std::optional<std::string> WebHost::PageSeed() {
   // A longer value comes cut short, marked so that it is refused all the same.
   if (length >= static_cast<int>(sizeof text)) return std::string(text) + "...";
   return std::string(text, static_cast<std::size_t>(length));
+}
+
+bool WebHost::PageCheats() {
+  return qm_js_page_cheats() != 0;
 }
 
 const Screen* WebHost::screen() const {

@@ -32,6 +32,8 @@ class WebHost final : public Host {
   void programEnded(const std::string& how);
   // The address's "seed" parameter as the page gives it, or nullopt when it has none.
   static std::optional<std::string> PageSeed();
+  // Whether the address asks for the map module's cheats ("cheats=1"), as --cheats does.
+  static bool PageCheats();
 
   // The page's game pad (web/host.js reads it with the Gamepad API): a button in PadButton's
   // order went down or up, the left stick moved, the pad went away. They give keys as the SDL
