@@ -122,7 +122,7 @@ def sign_kind(words):
 
 def dress(code, check=False):
     m = Map(code)
-    spec = DRESS[code]
+    dressing = DRESS[code]
     ts = tilegen.SETS[m.letter]()
     names = [n for n, _ in ts.tiles]
     tiles = dict(ts.tiles)
@@ -142,12 +142,12 @@ def dress(code, check=False):
     for p, lay in ts.props.items():
         # a prop that covers its square whole stands on any ground
         base[p] = 'any' if lay(paint.blank(0)) == lay(paint.blank(15)) else ts.base(p)
-    main, variants, _ = spec['scatter']
+    main, variants, _ = dressing['scatter']
     for v in variants:
         if v not in names:
             print('%s: no variant %s of %s' % (code, v, main))
     variants = [v for v in variants if v in names]
-    edges = spec['edges']
+    edges = dressing['edges']
     edge_of = {}
     for inner, outer in edges:
         for side in EDGE_SIDES:
@@ -263,7 +263,7 @@ def dress(code, check=False):
         for x in range(w):
             if plan[y][x] == main and not fixed[y][x]:
                 k = hsh(x, y, ord(code))
-                if k < spec['scatter'][2]:
+                if k < dressing['scatter'][2]:
                     plan[y][x] = variants[k % len(variants)]
 
     # the rows and the legend
