@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-namespace qm {
+namespace qm::install_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -136,4 +136,4 @@ TEST(StartScript, SaysOnceThatTheGameFolderCannotBeWritten) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::install_test

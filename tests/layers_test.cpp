@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+namespace qm::layers_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -117,4 +117,4 @@ TEST(Layers, TheMapHasNoCycle) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::layers_test

@@ -22,7 +22,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::one_game_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -183,4 +183,4 @@ TEST(OneGame, TheLockGoesOnThroughTheHandOff) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::one_game_test

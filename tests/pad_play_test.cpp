@@ -14,7 +14,7 @@
 #include "platform/host/sdl_host.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::pad_play_test {
 namespace {
 
 // A player at the pad: each step presses a button once its text is on the screen (or at once),
@@ -133,4 +133,4 @@ TEST(PadPlay, ChoosesTheLanguageStartsANewGameWalksAndSaves) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::pad_play_test

@@ -13,7 +13,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::hand_off_loop_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -118,4 +118,4 @@ TEST(ParseSeed, TakesAWholeNumberThatFitsThirtyTwoBits) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::hand_off_loop_test

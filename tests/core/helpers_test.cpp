@@ -6,7 +6,7 @@
 #include "core/helpers.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::helpers_test {
 namespace {
 using test::TestProgram;
 
@@ -48,4 +48,4 @@ TEST(Val, ReadsANumberAsTheEraDid) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::helpers_test

@@ -8,7 +8,7 @@
 
 #include "platform/error.h"
 
-namespace qm {
+namespace qm::tileset_file_test {
 namespace {
 
 // The lines of records, each a name and its 66 words (16, 16, then the value given).
@@ -54,4 +54,4 @@ TEST(TileRecord, TheFilesAndTheirSizes) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::tileset_file_test

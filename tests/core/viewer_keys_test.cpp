@@ -16,7 +16,7 @@
 #include "viewers/script_viewer.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::viewer_keys_test {
 namespace {
 using test::Repeat;
 
@@ -122,4 +122,4 @@ TEST(NumberRowKeys, EveryViewerWithANumberRowTakesThemAlike) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::viewer_keys_test

@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "support/game_run.h"
 
-namespace qm::test {
+namespace qm::test::flow_test {
 namespace {
 
 std::string Grid(const Screen& screen, int first, int last) {
@@ -146,4 +146,4 @@ TEST(SaveSlotPath, AMissingSaveFileIsMadeAgainAndTheSlotOpensAsANewGame) {
 }
 
 }  // namespace
-}  // namespace qm::test
+}  // namespace qm::test::flow_test

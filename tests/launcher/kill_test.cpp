@@ -22,7 +22,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::kill_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -151,4 +151,4 @@ TEST(Kills, LeaveTheOldFileOrTheNewOneAndNoTemporaryAfterTheNextStart) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::kill_test

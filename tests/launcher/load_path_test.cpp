@@ -16,7 +16,7 @@
 #include "saves/save_records.h"
 #include "viewers/screen_probe.h"
 
-namespace qm {
+namespace qm::load_path_test {
 namespace {
 namespace fs = std::filesystem;
 using test::FileLines;
@@ -161,4 +161,4 @@ TEST(LoadPath, ATamperedSlotEndsOnTheFatalScreenAndHandsNothingOver) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::load_path_test

@@ -9,7 +9,7 @@
 
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::new_game_test {
 namespace {
 using test::TestProgram;
 
@@ -134,4 +134,4 @@ TEST(ShuffledDigits, DrawsDistinctDigitsFromItsPool) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::new_game_test

@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::startup_test {
 namespace {
 using test::GameFolder;
 using test::RunGame;
@@ -199,4 +199,4 @@ TEST(StartUp, TheMainMenuOffersTheExtrasOnlyAfterAnUnlockFileWithLines) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::startup_test

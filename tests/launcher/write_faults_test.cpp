@@ -20,7 +20,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::write_faults_test {
 namespace {
 namespace fs = std::filesystem;
 using test::TestProgram;
@@ -180,4 +180,4 @@ TEST(WriteFaults, ASaveNeverGrowsTheFilePastWhatCanBeRead) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::write_faults_test

@@ -6,7 +6,7 @@
 
 #include "menus/menu_run.h"
 
-namespace qm::test {
+namespace qm::test::extras_test {
 namespace {
 
 const std::array<std::string, 5> kAllOpen = {"5A0F3C9E1", "B7D24E6A0", "3E9C1F5B7", "D06A8B2C4",
@@ -131,4 +131,4 @@ TEST(ExtrasMenu, TheMenuWorksAgainAfterTheWayBack) {
 }
 
 }  // namespace
-}  // namespace qm::test
+}  // namespace qm::test::extras_test

@@ -9,7 +9,7 @@
 #include "launcher/run.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::long_run_test {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -106,4 +106,4 @@ TEST(LongRun, AThousandRoundTripsThroughTheViewersLeaveNothingBehind) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::long_run_test

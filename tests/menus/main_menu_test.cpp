@@ -13,7 +13,7 @@
 #include "saves/save_file.h"
 #include "support/game_run.h"
 
-namespace qm::test {
+namespace qm::test::main_menu_test {
 namespace {
 
 // A key script pressing the keys in turn, then letting the menu run on.
@@ -267,4 +267,4 @@ TEST(MainMenu, AShortMenuPictureEndsInThePlatformsReport) {
 }
 
 }  // namespace
-}  // namespace qm::test
+}  // namespace qm::test::main_menu_test

@@ -12,7 +12,7 @@
 #include "saves/save_file.h"
 #include "support/game_run.h"
 
-namespace qm::test {
+namespace qm::test::melody_test {
 namespace {
 
 constexpr double kSamplesPer32nd = 48000 * 0.0625;
@@ -154,4 +154,4 @@ TEST(MenuMelody, StartsFromTheTopOnEveryCallAndRunsOnThroughTheEnterPrompt) {
 }
 
 }  // namespace
-}  // namespace qm::test
+}  // namespace qm::test::melody_test

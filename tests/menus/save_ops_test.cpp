@@ -7,7 +7,7 @@
 
 #include "menus/menu_run.h"
 
-namespace qm::test {
+namespace qm::test::save_ops_test {
 namespace {
 
 std::string Keys(const std::vector<std::string>& keys) {
@@ -186,4 +186,4 @@ TEST(SaveFileDialogues, CAndDeleteOnTheExtrasAndExitRowsStartNone) {
 }
 
 }  // namespace
-}  // namespace qm::test
+}  // namespace qm::test::save_ops_test

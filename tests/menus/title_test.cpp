@@ -13,7 +13,7 @@
 #include "platform/music.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::title_test {
 namespace {
 
 constexpr double kRest64AtTempo255 = 240.0 / 255 / 64 * kSampleRateHz;
@@ -307,4 +307,4 @@ TEST(TitleSequence, AKeyOnTheSecondScreenEndsTheSequenceAtOnce) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::title_test

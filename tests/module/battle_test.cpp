@@ -27,7 +27,7 @@
 #include "viewers/bestiary.h"
 #include "viewers/screen_probe.h"
 
-namespace qm {
+namespace qm::battle_test {
 namespace {
 using test::FileLines;
 using test::GameFolder;
@@ -532,4 +532,4 @@ TEST(BattleKeyScript, TheWholeRouteWithItsFightsReachesTheEnd) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::battle_test

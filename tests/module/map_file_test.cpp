@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::map_file_test {
 namespace {
 
 // The shipped map M with one change: the line after the tileset line replaced or added.
@@ -71,4 +71,4 @@ TEST(MapFile, AFileOfTilesetLinesIsRefusedAtItsSecondLine) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::map_file_test

@@ -19,7 +19,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::map_module_test {
 namespace {
 namespace fs = std::filesystem;
 using test::FileLines;
@@ -376,4 +376,4 @@ INSTANTIATE_TEST_SUITE_P(Cycles, WholeCycle,
                                            Cycle{1, 2, true}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::map_module_test

@@ -14,7 +14,7 @@
 #include "module/map_file.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::shipped_maps_test {
 namespace {
 
 class ShippedMap : public ::testing::TestWithParam<char> {};
@@ -102,4 +102,4 @@ INSTANTIATE_TEST_SUITE_P(TheRoute, ShippedMap,
                                            'L', 'N', 'A', 'O'));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::shipped_maps_test

@@ -20,7 +20,7 @@
 #include "support/game_run.h"
 #include "viewers/script_display.h"
 
-namespace qm {
+namespace qm::story_test {
 namespace {
 using test::GameFolder;
 using test::TestProgram;
@@ -338,4 +338,4 @@ TEST(MapModuleStory, BadStoryFilesAreNamedWithTheirLine) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::story_test

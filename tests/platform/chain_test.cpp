@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::chain_test {
 namespace {
 namespace fs = std::filesystem;
 using test::ExpectErrorReport;
@@ -112,4 +112,4 @@ TEST(ChainTo, HandsAnExecutableModuleToTheHost) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::chain_test

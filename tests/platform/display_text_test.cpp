@@ -8,7 +8,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 
-namespace qm {
+namespace qm::display_text_test {
 namespace {
 
 class DisplayText : public ::testing::Test {
@@ -200,4 +200,4 @@ TEST_F(DisplayText, LocateAndColourOutOfRangeAreErrors) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::display_text_test

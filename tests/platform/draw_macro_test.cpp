@@ -10,7 +10,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 
-namespace qm {
+namespace qm::draw_macro_test {
 namespace {
 
 // A corner of the screen as rows of hex digits, one per pixel.
@@ -253,4 +253,4 @@ INSTANTIATE_TEST_SUITE_P(DrawMacroErrors, DrawMacroErrorTest,
                                            ErrorCase{"BM5", "2: M5"}, ErrorCase{"P3", "1: P3"}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::draw_macro_test

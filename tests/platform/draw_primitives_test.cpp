@@ -14,7 +14,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/machine.h"
 
-namespace qm {
+namespace qm::draw_primitives_test {
 namespace {
 
 std::vector<std::string> Area(const Screen& s, int x0, int y0, int w, int h) {
@@ -291,4 +291,4 @@ TEST_F(Draw, BlocksThatDoNotFitOrAreShortAreErrors) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::draw_primitives_test

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::error_report_test {
 namespace {
 using test::TestProgram;
 
@@ -70,4 +70,4 @@ TEST(ErrorReport, TheProgramsOwnEndsExitWithStatusZero) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::error_report_test

@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::files_test {
 namespace {
 namespace fs = std::filesystem;
 using test::ExpectErrorReport;
@@ -363,4 +363,4 @@ TEST(Files, StaleTemporariesOfGoneRunsAreRemovedAtStart) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::files_test

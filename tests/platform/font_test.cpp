@@ -8,7 +8,7 @@
 
 #include "platform/screen.h"
 
-namespace qm {
+namespace qm::font_test {
 namespace {
 
 template <std::size_t H>
@@ -86,4 +86,4 @@ INSTANTIATE_TEST_SUITE_P(FontCodes, FontSpanishTest,
                                         "##..##..", "........", "........"}}));
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::font_test

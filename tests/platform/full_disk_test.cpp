@@ -21,7 +21,7 @@
 #include "platform/machine.h"
 #include "platform/screen.h"
 
-namespace qm {
+namespace qm::full_disk_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -164,4 +164,4 @@ TEST(FullDisk, ScreenshotsAndSoundsAreWrittenWholeOrNotAtAll) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::full_disk_test

@@ -9,7 +9,7 @@
 #include "platform/error.h"
 #include "platform/host/headless_host.h"
 
-namespace qm {
+namespace qm::host_headless_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -263,4 +263,4 @@ TEST(HeadlessHost, RefusesABadScriptNamingTheLine) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::host_headless_test

@@ -15,7 +15,7 @@
 
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::host_program_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -276,4 +276,4 @@ TEST(HostProgram, TheModuleNamesItselfInItsMessages) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::host_program_test

@@ -18,7 +18,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/sdl_test_events.h"
 
-namespace qm {
+namespace qm::host_sdl_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -245,4 +245,4 @@ TEST_F(SdlHostTest, OpeningTheSoundPrintsAtMostOneLine) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::host_sdl_test

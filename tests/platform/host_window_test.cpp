@@ -17,7 +17,7 @@
 #include "platform/sdl_test_events.h"
 #include "platform/window_capture.h"
 
-namespace qm {
+namespace qm::host_window_test {
 namespace {
 
 // A virtual X display of 1920x1080 for the whole suite.
@@ -227,4 +227,4 @@ TEST_F(HostWindowTest, FullScreenAndBackGivesTheSameWindowPicture) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::host_window_test

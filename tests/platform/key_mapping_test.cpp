@@ -3,7 +3,7 @@
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
 
-namespace qm {
+namespace qm::key_mapping_test {
 namespace {
 
 using Action = SdlKeyMeaning::Action;
@@ -104,4 +104,4 @@ TEST(SdlLayout, OpensTheLargestWholeMultipleThatFitsTheDesktop) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::key_mapping_test

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace qm {
+namespace qm::key_script_test {
 namespace {
 
 using Kind = ScriptStep::Kind;
@@ -164,4 +164,4 @@ TEST(KeyScript, RefusesABadLineNamingIt) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::key_script_test

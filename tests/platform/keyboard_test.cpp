@@ -8,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
-namespace qm {
+namespace qm::keyboard_test {
 namespace {
 
 class KeyboardPolling : public ::testing::Test {
@@ -48,4 +48,4 @@ TEST_F(KeyboardPolling, TheBufferHoldsSixteenKeysAndDropsTheRest) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::keyboard_test

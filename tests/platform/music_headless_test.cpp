@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/music.h"
 
-namespace qm {
+namespace qm::music_headless_test {
 namespace {
 
 struct HeadlessMusic {
@@ -57,4 +57,4 @@ TEST(MusicHeadless, ANoteAfterAShortPauseFollowsOnAndAfterALongOneStartsAtTheStr
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::music_headless_test

@@ -8,7 +8,7 @@
 #include "platform/music.h"
 #include "platform/music_macro.h"
 
-namespace qm {
+namespace qm::music_macro_test {
 namespace {
 
 struct LengthCase {
@@ -145,4 +145,4 @@ TEST(MusicMacroErrors, NameThePositionAndCommand) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::music_macro_test

@@ -12,7 +12,7 @@
 #include "platform/music.h"
 #include "platform/music_test_host.h"
 
-namespace qm {
+namespace qm::music_queue_test {
 namespace {
 
 using test::MusicMachine;
@@ -203,4 +203,4 @@ TEST(MusicQueue, AFaultyStringQueuesNothingAndKeepsTheState) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::music_queue_test

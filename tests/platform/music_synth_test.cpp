@@ -8,7 +8,7 @@
 
 #include "platform/synth.h"
 
-namespace qm {
+namespace qm::music_synth_test {
 namespace {
 
 std::vector<std::int16_t> Sound(Synth& synth, std::size_t count, double hz, bool closing) {
@@ -93,4 +93,4 @@ TEST(MusicSynth, AnUnclosedSoundDiesAwayAtTheStartOfTheSilence) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::music_synth_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace qm {
+namespace qm::pad_input_test {
 namespace {
 
 const KeyPress kUp = KeyPress::Extended(scan::kUp);
@@ -89,4 +89,4 @@ TEST(PadInput, TheDpadGoesBeforeTheStickAndTheLastDirectionPressedCounts) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::pad_input_test

@@ -8,7 +8,7 @@
 #include "platform/random.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::random_test {
 namespace {
 
 TEST(Random, IsInTheUnitIntervalInSingleSteps) {
@@ -60,4 +60,4 @@ TEST(Random, TheFixedSeedWinsOverTheTimeOfDay) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::random_test

@@ -8,7 +8,7 @@
 
 #include "platform/host/sdl_layout.h"
 
-namespace qm {
+namespace qm::view_scale_test {
 namespace {
 
 // The window area each screen pixel of one axis covers, in window pixels.
@@ -83,4 +83,4 @@ TEST(ViewScale, ScalesOnePixelIntoItsOwnAreaOfTheView) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::view_scale_test

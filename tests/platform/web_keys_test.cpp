@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/host/web_keys.h"
 
-namespace qm {
+namespace qm::web_keys_test {
 namespace {
 
 using Action = WebKeyMeaning::Action;
@@ -83,4 +83,4 @@ TEST(WebKeyMapping, MapsTheBrowsersKeyValuesAsTheSdlHostMapsItsEvents) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::web_keys_test

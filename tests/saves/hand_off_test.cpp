@@ -13,7 +13,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::hand_off_test {
 namespace {
 namespace fs = std::filesystem;
 using test::FileLines;
@@ -91,4 +91,4 @@ TEST(HandOff, AMissingModuleEndsInTheErrorReportAfterTheFileIsWritten) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::hand_off_test

@@ -8,7 +8,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::load_test {
 namespace {
 using test::SampleState;
 using test::SaveFileOf;
@@ -261,4 +261,4 @@ TEST(LoadSavedGame, ClearsTheGraphicsScreenInColour7AndLeavesTheFileAlone) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::load_test

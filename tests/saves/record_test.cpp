@@ -12,7 +12,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::record_test {
 namespace {
 using test::SampleState;
 using test::SaveFileOf;
@@ -146,4 +146,4 @@ TEST(SaveRecord, RefusesEveryValueOutsideItsRange) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::record_test

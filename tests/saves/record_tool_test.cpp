@@ -8,7 +8,7 @@
 #include "saves/save_file.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::record_tool_test {
 namespace {
 
 int RunTool(const test::GameFolder& folder, const std::string& arguments) {
@@ -54,4 +54,4 @@ TEST(RecordTool, RefusesValuesOutsideTheirRanges) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::record_tool_test

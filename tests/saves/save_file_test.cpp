@@ -11,7 +11,7 @@
 #include "saves/save_records.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::save_file_test {
 namespace {
 namespace fs = std::filesystem;
 using test::GameFolder;
@@ -243,4 +243,4 @@ TEST(DecodeFlagBits, ACodeOfOneHexDigitHasItsMissingDigitReadAsF) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::save_file_test

@@ -11,7 +11,7 @@
 #include "sound/cues.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::cues_test {
 namespace {
 
 constexpr double kRest64AtTempo120 = 1500;  // 240 / 120 / 64 s at 48 kHz
@@ -275,4 +275,4 @@ TEST(SoundCues, Cue35DiscardsKeysPressedDuringItsSteps) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::cues_test

@@ -7,7 +7,7 @@
 #include "sound/sound_test.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::sound_test_test {
 namespace {
 
 // How a run of the sound test ended: its screen, whether it returned, what it played.
@@ -110,4 +110,4 @@ TEST(SoundTestScreen, EnterOnCue35PlaysTheWholeSweepAndLosesTheKeysPressedMeanwh
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::sound_test_test

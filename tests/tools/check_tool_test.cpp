@@ -14,7 +14,7 @@
 #include "platform/cp437.h"
 #include "viewers/script_display.h"
 
-namespace qm {
+namespace qm::check_tool_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -188,4 +188,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::check_tool_test

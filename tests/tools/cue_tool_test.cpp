@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+namespace qm::cue_tool_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ TEST(CueTool, PlaysACueInTheMenusMusicStateUnlessAskedForAFreshOne) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::cue_tool_test

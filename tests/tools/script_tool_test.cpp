@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "viewers/script_display.h"
 
-namespace qm {
+namespace qm::script_tool_test {
 namespace {
 namespace fs = std::filesystem;
 
@@ -128,4 +128,4 @@ TEST_F(ScriptTool, TheGamesScriptsHoldTheIntroductionWithinTheBox) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::script_tool_test

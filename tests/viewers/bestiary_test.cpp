@@ -9,7 +9,7 @@
 #include "viewers/script_display.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::bestiary_test {
 namespace {
 using test::ExpectMarkOn;
 using test::ExpectReturned;
@@ -102,4 +102,4 @@ TEST(Bestiary, KeepsTheEnemyAfterItsCard) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::bestiary_test

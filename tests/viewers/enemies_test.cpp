@@ -11,7 +11,7 @@
 #include "viewers/screen_probe.h"
 #include "viewers/script_display.h"
 
-namespace qm {
+namespace qm::enemies_test {
 namespace {
 using test::ProbeRun;
 using test::TypingCues;
@@ -240,4 +240,4 @@ TEST(EnemyText, ReturnsAfterAKeyWithTheBoxAndPanelsBlank) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::enemies_test

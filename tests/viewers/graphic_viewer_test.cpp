@@ -8,7 +8,7 @@
 #include "support/game_run.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::graphic_viewer_test {
 namespace {
 using test::ExpectMarkOn;
 using test::ExpectReturned;
@@ -87,4 +87,4 @@ TEST(GraphicViewer, LeavesAfterShowingAnEntry) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::graphic_viewer_test

@@ -10,7 +10,7 @@
 #include "platform/error_report_expect.h"
 #include "support/game_run.h"
 
-namespace qm {
+namespace qm::pictures_test {
 namespace {
 using test::TestProgram;
 
@@ -200,4 +200,4 @@ TEST(Pictures, TheGamesPortraitsPaintTheirWholeAreaAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::pictures_test

@@ -9,7 +9,7 @@
 #include "viewers/screen_probe.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::script_display_test {
 namespace {
 using test::BoxRows;
 using test::ExpectReturned;
@@ -266,4 +266,4 @@ TEST(ScriptDisplay, AMissingScriptOrPassageEndsInTheErrorReport) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::script_display_test

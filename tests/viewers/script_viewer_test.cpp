@@ -9,7 +9,7 @@
 #include "viewers/script_display.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::script_viewer_test {
 namespace {
 using test::ExpectMarkOn;
 using test::ExpectReturned;
@@ -160,4 +160,4 @@ TEST(ScriptViewer, LeavesWithEscapeOrFromTheWayBack) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::script_viewer_test

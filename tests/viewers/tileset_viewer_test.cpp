@@ -10,7 +10,7 @@
 #include "support/game_run.h"
 #include "viewers/viewer_keys.h"
 
-namespace qm {
+namespace qm::tileset_viewer_test {
 namespace {
 using test::ExpectMarkOn;
 using test::ExpectReturned;
@@ -228,4 +228,4 @@ TEST(TilesetViewer, ShowsAHandDrawnTileAsCompiled) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::tileset_viewer_test
