@@ -125,9 +125,10 @@ class Router {
 
   std::vector<int> present() const { return qm::PeoplePresent(map_, story_, g_); }
 
-  // A cell the walk may cross: never an exit, nor an open event, which would happen on the way.
-  bool passable(int c, int r) const {
-    if (!qm::Walkable(map_, present(), c, r)) return false;
+  // A cell the walk may cross (among the people present): never an exit, nor an open event,
+  // which would happen on the way.
+  bool passable(const std::vector<int>& people, int c, int r) const {
+    if (!qm::Walkable(map_, people, c, r)) return false;
     const qm::MapCell& cell = map_.at(c, r);
     if (cell.spot == qm::SpotKind::Exit) return false;
     for (int i : cell.spotIndices)
@@ -162,6 +163,8 @@ class Router {
     std::deque<std::pair<int, int>> queue{{column_, row_}};
     cameFrom[{column_, row_}] = {column_, row_};
     std::optional<std::pair<int, int>> reached;
+    // Who is present follows from the game state alone, which the search leaves as it is.
+    const std::vector<int> people = present();
     while (!queue.empty() && !reached) {
       const auto at = queue.front();
       queue.pop_front();
@@ -172,8 +175,8 @@ class Router {
         const std::pair<int, int> next{at.first + s.dc, at.second + s.dr};
         const bool goal = std::find(goals.begin(), goals.end(), next) != goals.end();
         if (cameFrom.count(next)) continue;
-        if (!passable(next.first, next.second) &&
-            !(goal && qm::Walkable(map_, present(), next.first, next.second) &&
+        if (!passable(people, next.first, next.second) &&
+            !(goal && qm::Walkable(map_, people, next.first, next.second) &&
               map_.at(next.first, next.second).spot != qm::SpotKind::Exit))
           continue;
         cameFrom[next] = at;
