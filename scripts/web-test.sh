@@ -20,7 +20,8 @@ for tool in chromium npm; do
   fi
 done
 
-scripts/web.sh
+# QM_BUILD_NICE: the niceness of the web build (./test.sh lets what runs beside it go first).
+nice -n "${QM_BUILD_NICE:-0}" scripts/web.sh
 game="${QM_NATIVE_GAME:-${QM_NATIVE_BUILD:-build}/game}"
 if [ ! -x "$game/quillmarch" ] || [ ! -x "$game/quillmarch-map" ]; then
   cmake --build build -j"$(nproc)" --target quillmarch quillmarch_map
