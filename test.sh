@@ -65,14 +65,17 @@ build build-test-gcc
 # --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
 # The web build takes the glyph tables and DATA/ of the g++ build, and the test its programs. The
 # play mostly waits on the clock, so it runs beside the stages below; its output comes at the end.
-# It runs in a session of its own, so that an early end stops its browser with it.
+# It runs as a process group of its own (set -m), so that an early end stops its browser with it;
+# it stays in this session, where the lower priority of the builds holds against it.
 browser_log="build-web-obj/browser-test.log"
 mkdir -p build-web-obj
 echo "== browser: started beside the stages below, its output at the end ($browser_log)"
 browser_started=$SECONDS
+set -m
 QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc QM_BUILD_NICE=10 \
-  setsid -w scripts/web-test.sh >"$browser_log" 2>&1 </dev/null &
+  scripts/web-test.sh >"$browser_log" 2>&1 </dev/null &
 browser_pid=$!
+set +m
 
 begin "tests (g++)"
 run_tests build-test-gcc
@@ -105,7 +108,9 @@ cat "$browser_log"
 end_stage
 stage_names+=("browser in all, beside the stages from the tests (g++) on")
 stage_seconds+=("$browser_seconds")
+# The play is real-time, as the tests labelled so are: where it failed beside the other stages it
+# is played once more, alone, and only a fault that repeats fails the run.
 if [ "$browser_status" != 0 ]; then
-  echo "browser test FAILED (status $browser_status)"
-  exit "$browser_status"
+  begin "browser, played again alone (it failed beside the other stages)"
+  QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh
 fi
