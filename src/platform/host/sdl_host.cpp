@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/capture/png.h"
@@ -171,6 +173,15 @@ struct SdlHost::Impl {
   double lastPadLookMs = -1e9;  // and at the pads
 
   void openWindow();
+  // The window's first surface is cleared to black on a thread of its own while the window is
+  // mapped and the program starts: the first writes into the fresh shared memory cost a page
+  // fault each (about 5 ms for a 1280x960 window), which the first picture then does not wait
+  // for. Anything that uses the surface waits for the clearing first.
+  std::thread surfaceClearing;
+  void clearSurfaceAhead();
+  void awaitSurface() {
+    if (surfaceClearing.joinable()) surfaceClearing.join();
+  }
   void openPads();
   void padEvent(const SDL_Event& e, HostSink& sink, bool& delivered);
   void deliverPadRepeats(HostSink& sink, bool& delivered);
@@ -259,6 +270,16 @@ void SdlHost::Impl::openWindow() {
     refresh = mode.refresh_rate;
   frameTicks = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(refresh);
   SDL_StartTextInput();
+  clearSurfaceAhead();
+}
+
+void SdlHost::Impl::clearSurfaceAhead() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels || surface->pitch <= 0) return;
+  const std::size_t bytes =
+      static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+  surfaceClearing =
+      std::thread([pixels = surface->pixels, bytes] { std::memset(pixels, 0, bytes); });
 }
 
 namespace {
@@ -361,6 +382,7 @@ void SdlHost::Impl::forgetLastWindow() {
 }
 
 void SdlHost::Impl::shutDown() {
+  awaitSurface();
   closeAudio();
   forgetLastWindow();
   if (handedOn) {  // the exec did not happen: nothing is handed on to a later program
@@ -431,6 +453,7 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
 
 void SdlHost::Impl::setFullscreen(bool on) {
   if (on == fullscreen) return;
+  awaitSurface();
   if (on) {  // the window's place, for the way back and for the next program
     SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
     SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
@@ -634,6 +657,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
     TraceTime("mapped");
     hiddenUntilPresent = false;
   }
+  awaitSurface();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
