@@ -26,12 +26,40 @@ end_stage() {
   fi
   stage_name=""
 }
-# The browser stage runs beside the others (below); a run that ends early stops it.
-browser_pid=""
+
+# What mostly waits on the clock (the real-time tests, the browser's play) runs beside the stages
+# that compute: `beside NAME LOG COMMAND...` starts it with its output in LOG, `await NAME` waits
+# for it, shows its output and gives its status. Each runs as a process group of its own (set -m),
+# so that an early end stops it; it stays in this session, where the lower priority of the builds
+# holds against it (the scheduler shares the processor between sessions first).
+declare -A beside_pid beside_log beside_start
+beside() {
+  local name="$1" log="$2"
+  shift 2
+  echo "== $name: started beside the next stages, its output when it ends ($log)"
+  set -m
+  "$@" >"$log" 2>&1 </dev/null &
+  beside_pid[$name]=$!
+  set +m
+  beside_log[$name]="$log"
+  beside_start[$name]=$SECONDS
+}
+await() {
+  local name="$1" status=0
+  end_stage
+  wait "${beside_pid[$name]}" || status=$?
+  unset "beside_pid[$name]"
+  local seconds=$((SECONDS - beside_start[$name]))
+  echo "== $name: its output ($seconds s beside the other stages)"
+  cat "${beside_log[$name]}"
+  stage_names+=("$name (beside the others)")
+  stage_seconds+=("$seconds")
+  return "$status"
+}
 finish() {
   local status=$?
   end_stage
-  if [ -n "$browser_pid" ]; then kill -TERM -- "-$browser_pid" 2>/dev/null || true; fi
+  for pid in "${beside_pid[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
   echo "== seconds a stage"
   for i in "${!stage_names[@]}"; do printf '%6d  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"; done
   printf '%6d  in all\n' "$SECONDS"
@@ -43,17 +71,22 @@ begin "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' 2>/dev/null || find src tools tests bench -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Runs the tests of a build folder (with the environment given). The tests labelled real-time
+# The tests of a build folder (with the environment given), those labelled real-time apart: they
 # (the SDL host's audio device, windows under Xvfb, runs killed at chosen moments) can miss a
 # deadline on a loaded machine: a failing one of them is run again, up to three times in all, so
 # that only a fault that repeats fails the run. Every other test runs once.
-run_tests() {
-  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time &&
-    ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
+plain_tests() { (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -LE real-time); }
+real_time_tests() {
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600 -L real-time --repeat until-pass:3)
 }
-# The builds give way (nice) to what runs beside them against the clock: the browser's play and
-# the real-time tests.
+sanitizer_options() {
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+    LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
+}
+# What computes gives way (nice) to what runs beside it against the clock.
 build() { nice -n 10 cmake --build "$1" -j"$jobs"; }
+
 # The test builds keep RelWithDebInfo's optimization with line tables alone for their debug
 # information (a backtrace and a sanitizer's report still name every file and line), which
 # compiles a quarter faster than full debug information.
@@ -61,24 +94,17 @@ begin "build with g++ in build-test-gcc"  # ./run.sh alone builds in build/
 cmake -S . -B build-test-gcc -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQM_WERROR=ON >/dev/null
 build build-test-gcc
+end_stage
 
-# --- The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh) ---
-# The web build takes the glyph tables and DATA/ of the g++ build, and the test its programs. The
-# play mostly waits on the clock, so it runs beside the stages below; its output comes at the end.
-# It runs as a process group of its own (set -m), so that an early end stops its browser with it;
-# it stays in this session, where the lower priority of the builds holds against it.
-browser_log="build-web-obj/browser-test.log"
+# The game in a browser: the web build, played in headless Chromium (scripts/web-test.sh). The
+# web build takes the glyph tables and DATA/ of the g++ build, and the test its programs.
 mkdir -p build-web-obj
-echo "== browser: started beside the stages below, its output at the end ($browser_log)"
-browser_started=$SECONDS
-set -m
-QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc QM_BUILD_NICE=10 \
-  scripts/web-test.sh >"$browser_log" 2>&1 </dev/null &
-browser_pid=$!
-set +m
+beside "browser" build-web-obj/browser-test.log \
+  env QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc QM_BUILD_NICE=10 scripts/web-test.sh
 
 begin "tests (g++)"
-run_tests build-test-gcc
+plain_tests build-test-gcc
+beside "real-time tests (g++)" build-test-gcc/real-time-tests.log real_time_tests build-test-gcc
 
 # The tests once more, built with clang++ (warnings are errors; this is the one clang build),
 # AddressSanitizer, UndefinedBehaviorSanitizer and the instrumentation of libFuzzer: any finding
@@ -90,27 +116,19 @@ cmake -S . -B build-test-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DQM_WERROR=ON \
   -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON -DQM_BENCHMARKS=OFF >/dev/null
 build build-test-asan
-begin "tests (sanitizers)"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_tests build-test-asan
-begin "fuzzing"
-QM_FUZZ_BUILD=build-test-asan scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
+await "real-time tests (g++)"
 
-begin "browser (the rest of its time)"
-browser_status=0
-wait "$browser_pid" || browser_status=$?
-browser_pid=""
-browser_seconds=$((SECONDS - browser_started))
-echo "-- the browser stage's output ($browser_seconds s from its start):"
-cat "$browser_log"
-end_stage
-stage_names+=("browser in all, beside the stages from the tests (g++) on")
-stage_seconds+=("$browser_seconds")
+begin "tests (sanitizers)"
+sanitizer_options plain_tests build-test-asan
+beside "real-time tests (sanitizers)" build-test-asan/real-time-tests.log \
+  sanitizer_options real_time_tests build-test-asan
+begin "fuzzing"
+QM_FUZZ_BUILD=build-test-asan QM_FUZZ_BUILT=1 nice -n 10 scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
+await "real-time tests (sanitizers)"
+
 # The play is real-time, as the tests labelled so are: where it failed beside the other stages it
 # is played once more, alone, and only a fault that repeats fails the run.
-if [ "$browser_status" != 0 ]; then
+if ! await "browser"; then
   begin "browser, played again alone (it failed beside the other stages)"
   QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc scripts/web-test.sh
 fi

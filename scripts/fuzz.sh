@@ -19,9 +19,13 @@ jobs="$(nproc)"
 scripts/need-clang-runtime.sh
 targets=(draw_macro music_macro save_file unlock script tileset key_script hand_off map)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
+# QM_FUZZ_BUILT=1: the build's fuzz targets are built already (./test.sh's, which runs its
+# real-time tests in that folder meanwhile): it is neither configured nor built again.
+if [ "${QM_FUZZ_BUILT:-0}" != 1 ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DQM_SANITIZE=address,undefined -DQM_FUZZ=ON >/dev/null
+  cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
+fi
 
 data="$build/game/DATA"
 work="$build/fuzz-corpus"
