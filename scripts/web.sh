@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for a browser into build-web/: index.html, quillmarch.js, quillmarch.wasm and
-# quillmarch.data (the packaged DATA/ folder). Any static web server can serve that folder.
+# quillmarch.data (the packaged DATA/ folder), the last three under names with their content's
+# hash, and each file also compressed (.gz, .br). Any static web server can serve that folder.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (QM_WEB_PORT)
 # QM_WERROR=ON makes warnings errors, as the option of the same name does in the native build.
@@ -50,14 +51,10 @@ emcmake cmake -S . -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=
   >/dev/null
 cmake --build build-web-obj/wasm -j"$jobs"
 
+# The site: index.html and the build's files under names with their content's hash, each also
+# compressed beside itself (web/site.mjs).
 site=build-web
-mkdir -p "$site"
-cp web/index.html "$site/index.html"
-cp build-web-obj/wasm/quillmarch.js build-web-obj/wasm/quillmarch.wasm \
-  build-web-obj/wasm/quillmarch.data "$site/"
-compressed=0
-for f in "$site"/*; do compressed=$((compressed + $(gzip -9c "$f" | wc -c))); done
-echo "The site is in $site/: $(du -sh "$site" | cut -f1), $((compressed / 1024)) KiB with gzip"
+node web/site.mjs build-web-obj/wasm "$site"
 
 if [ "$serve" = 1 ]; then
   exec node web/serve.mjs "$site" "${QM_WEB_PORT:-8080}"
