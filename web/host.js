@@ -280,7 +280,7 @@ mergeInto(LibraryManager.library, {
         canvas.width = frame.width * factor;
         canvas.height = frame.height * factor;
       }
-      var c = canvas.getContext('2d');
+      var c = canvas.getContext('2d', {alpha: false});
       c.imageSmoothingEnabled = false;
       c.drawImage(frame, 0, 0, canvas.width, canvas.height);
     },
@@ -291,9 +291,10 @@ mergeInto(LibraryManager.library, {
         frame.width = width;
         frame.height = height;
       }
-      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+      // The pixels are read where the program left them, in its memory.
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                  width, height);
-      frame.getContext('2d').putImageData(pixels, 0, 0);
+      frame.getContext('2d', {alpha: false}).putImageData(pixels, 0, 0);
       QM.redraw();
       QM.api.frames++;
     },
