@@ -297,6 +297,16 @@ mergeInto(LibraryManager.library, {
       frame.getContext('2d', {alpha: false}).putImageData(pixels, 0, 0);
       QM.redraw();
       QM.api.frames++;
+      if (QM.api.frames === 1) QM.showBar();
+    },
+
+    // The bar of buttons waits for the first frame (index.html): its text is laid out after it.
+    // From then on the screen follows the stage's size, which the bar's takes from.
+    showBar: function() {
+      var bar = document.getElementById('bar');
+      if (bar) bar.classList.remove('waiting');
+      if (window.ResizeObserver)
+        new ResizeObserver(function() { QM.redraw(); }).observe(QM.canvas().parentElement);
     },
 
     // The active screen as {width, height, rgba}, or null between programs.
