@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/sdl_layout.h"
 #include "platform/machine.h"
 
 namespace {
@@ -95,5 +96,29 @@ void BM_RenderArgbHighFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_RenderArgbHighFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole frame scaled into a 1280x960 window, as a program's first picture is: the text screen
+// of the language prompt (720x400, mostly black), the high screen (640x480) and the low one
+// (320x200) full of the game's colours.
+void BM_ScaleWholeFrame(benchmark::State& state) {
+  const int sizes[][2] = {{720, 400}, {640, 480}, {320, 200}};
+  const int w = sizes[state.range(0)][0], h = sizes[state.range(0)][1];
+  std::vector<std::uint32_t> source(static_cast<std::size_t>(w * h), 0xFF000000u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (state.range(0) != 0 || (y / 16 == 3 && x < 400 && (x * 7 + y * 3) % 5 < 2))
+        source[static_cast<std::size_t>(y * w + x)] =
+            0xFF000000u | static_cast<std::uint32_t>((x / 3 + y * 7 / 5) % 16) * 0x0A0B0Cu;
+  const qm::ViewRect view = qm::LetterboxRect(1280, 960);
+  qm::ViewScaler scaler;
+  scaler.configure(w, h, view, qm::ScaleMode::Sharp);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(1280 * 960));
+  for (auto _ : state) {
+    scaler.render(source.data(), {0, 0, w, h}, out.data(), 1280);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1280 * 960);
+}
+BENCHMARK(BM_ScaleWholeFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

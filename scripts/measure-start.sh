@@ -5,7 +5,7 @@
 #   scripts/measure-start.sh GAME_FOLDER [wm] [RUNS]
 # In a scratch copy of GAME_FOLDER whose first save file holds a game, each of RUNS runs (7 by
 # default) opens that game from the menu (the front end hands off to the map module) and leaves
-# the map with Escape (the module hands back). With QM_TRACE_TIMES set, the SDL host writes the
+# the map with Escape and Y (the module hands back). With QM_TRACE_TIMES set, the SDL host writes the
 # moments it is measured by to standard error: the exec, the window gone, the first frame shown.
 # Printed, min/median/max in milliseconds:
 #   first frame after exec   from the exec (or the launch) to the program's first frame
@@ -64,7 +64,9 @@ for ((run = 1; run <= runs; run++)); do
   press Return  # the first save file: its game goes on in the map module
   wait_presents "$((n + 1))"
   sleep 1
-  press Escape  # back to the front end
+  press Escape  # the map asks first whether to go back to the menu
+  sleep 0.3
+  press y
   wait_presents "$((n + 2))"
 done
 kill "$game_pid" 2>/dev/null || true

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/host/sdl_layout.h"
@@ -79,6 +80,61 @@ TEST(ViewScale, ScalesOnePixelIntoItsOwnAreaOfTheView) {
         }
       }
     EXPECT_NEAR(light, static_cast<double>(view.w) * view.h / (w * h), 0.05) << windowW;
+  }
+}
+
+// Every window pixel is the sum of the screen pixels it takes, each weighed by wy * wx, rounded
+// once: the scaler's two passes and its short cuts (plain rows, rows repeated, runs of one
+// colour) must give exactly that, for a whole frame and for a part of one, sharp and crisp.
+TEST(ViewScale, RenderGivesExactlyTheWeighedSumOfItsScreenPixels) {
+  const struct {
+    int w, h, windowW, windowH;
+  } kCases[] = {{720, 400, 1280, 960}, {320, 200, 1280, 960}, {640, 480, 1440, 1080},
+                {320, 200, 500, 375},  {720, 400, 1000, 760}, {640, 480, 640, 480}};
+  std::mt19937 random(7);
+  for (const auto& c : kCases) {
+    // A 16-colour picture of runs, blocks and repeated rows, as the game draws them.
+    std::vector<std::uint32_t> source(static_cast<std::size_t>(c.w * c.h));
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const bool block = (x / 9 + y / 7) % 3 == 0;
+        const std::uint32_t colour = block ? (random() % 16) * 0x0F0A05u
+                                           : static_cast<std::uint32_t>((x / 5) % 16) * 0x0B0D07u;
+        source[static_cast<std::size_t>(y * c.w + x)] =
+            0xFF000000u |
+            (y % 4 == 1 && y > 0 ? source[static_cast<std::size_t>((y - 1) * c.w + x)] : colour);
+      }
+    for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Crisp}) {
+      const ViewRect view = LetterboxRect(c.windowW, c.windowH);
+      const AxisScale ax(c.w, view.w, mode), ay(c.h, view.h, mode);
+      ViewScaler scaler;
+      scaler.configure(c.w, c.h, view, mode);
+      for (const ViewRect changed : {ViewRect{0, 0, c.w, c.h}, ViewRect{13, 29, 57, 3}}) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(c.windowW * c.windowH), 0);
+        const ViewRect drawn = scaler.render(source.data(), changed, out.data(), c.windowW);
+        int mismatches = 0;
+        for (int oy = drawn.y - view.y; oy < drawn.y - view.y + drawn.h; ++oy)
+          for (int ox = drawn.x - view.x; ox < drawn.x - view.x + drawn.w; ++ox) {
+            std::uint32_t sum[3] = {0, 0, 0};
+            for (int j = 0; j < ay.count(oy); ++j)
+              for (int i = 0; i < ax.count(ox); ++i) {
+                const std::uint32_t p =
+                    source[static_cast<std::size_t>((ay.first(oy) + j) * c.w + ax.first(ox) + i)];
+                const std::uint32_t w = ay.weights(oy)[j] * ax.weights(ox)[i];
+                for (int k = 0; k < 3; ++k) sum[k] += ((p >> (16 - 8 * k)) & 0xFF) * w;
+              }
+            const std::uint32_t want = 0xFF000000u | ((sum[0] + 32768) >> 16 << 16) |
+                                       ((sum[1] + 32768) >> 16 << 8) | ((sum[2] + 32768) >> 16);
+            const std::uint32_t got =
+                out[static_cast<std::size_t>((view.y + oy) * c.windowW + view.x + ox)];
+            if (got != want && ++mismatches <= 3)
+              ADD_FAILURE() << c.w << "x" << c.h << " in " << c.windowW << "x" << c.windowH
+                            << (mode == ScaleMode::Crisp ? " crisp" : " sharp") << ", window pixel "
+                            << ox << "," << oy << ": " << std::hex << got << " not " << want;
+          }
+        EXPECT_EQ(mismatches, 0);
+      }
+    }
   }
 }
 

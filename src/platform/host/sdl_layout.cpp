@@ -87,6 +87,14 @@ void ViewScaler::configure(int sourceWidth, int sourceHeight, ViewRect view, Sca
     rowsReached_ = std::max(rowsReached_, y_.count(out));
 }
 
+namespace {
+
+std::uint32_t Packed(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
 ViewRect ViewScaler::render(const std::uint32_t* source, ViewRect changed, std::uint32_t* out,
                             int outWidth) const {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -96,72 +104,93 @@ ViewRect ViewScaler::render(const std::uint32_t* source, ViewRect changed, std::
   if (columns <= 0 || y1 <= y0) return {view_.x + x0, view_.y + y0, columns, y1 - y0};
   // Two passes, with the same sums as weighing every screen pixel by wy * wx at once: each
   // screen row is first weighed along x (a channel's sum is at most 255 * 256), then the rows
-  // under a window row along y, and rounded once. As many weighed rows are kept as a window row
-  // reaches at most, each in the slot of its number: the rows a window row takes are
+  // under a window row along y, and rounded once. A weighed row is kept channel by channel, in
+  // the slot of its number: as many slots as a window row reaches screen rows, which are
   // consecutive, so they never share a slot.
-  const std::size_t rowLength = static_cast<std::size_t>(columns) * 3;
+  const auto n = static_cast<std::size_t>(columns);
   const auto slots = static_cast<std::size_t>(std::max(1, rowsReached_));
-  if (rowSums_.size() < rowLength * slots) rowSums_.assign(rowLength * slots, 0);
+  if (rowSums_.size() < 3 * n * slots) rowSums_.assign(3 * n * slots, 0);
   cachedRow_.assign(slots, -1);
-  rowsOfWindowRow_.resize(slots);
+  // The screen pixels the window columns take, to compare screen rows by.
+  const int sourceX = x_.first(x0);
+  const auto sourceColumns =
+      static_cast<std::size_t>(x_.first(x1 - 1) + x_.count(x1 - 1) - sourceX);
+  auto screenRow = [&](int sy) { return source + static_cast<long>(sy) * sourceWidth_ + sourceX; };
+  auto sameRows = [&](int a, int b) {
+    return a == b || std::equal(screenRow(a), screenRow(a) + sourceColumns, screenRow(b));
+  };
   auto sumsOf = [&](int sy) -> const std::uint32_t* {
     const auto slot = static_cast<std::size_t>(sy) % slots;
-    auto& cached = cachedRow_;
-    std::uint32_t* const start = rowSums_.data() + slot * rowLength;
-    if (cached[slot] == sy) return start;
-    std::uint32_t* sums = start;
-    cached[slot] = sy;
+    std::uint32_t* const r = rowSums_.data() + slot * 3 * n;
+    if (cachedRow_[slot] == sy) return r;
+    cachedRow_[slot] = sy;
+    std::uint32_t* const g = r + n;
+    std::uint32_t* const b = g + n;
     const std::uint32_t* src = source + static_cast<long>(sy) * sourceWidth_;
-    for (int ox = x0; ox < x1; ++ox, sums += 3) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const int ox = x0 + static_cast<int>(i);
       const int tx = x_.first(ox), nx = x_.count(ox);
-      const std::uint16_t* wx = x_.weights(ox);
-      std::uint32_t r = 0, g = 0, b = 0;
-      for (int i = 0; i < nx; ++i) {
-        const std::uint32_t c = src[tx + i], w = wx[i];
-        r += ((c >> 16) & 0xFF) * w;
-        g += ((c >> 8) & 0xFF) * w;
-        b += (c & 0xFF) * w;
+      if (nx == 1) {  // the weight is 256
+        const std::uint32_t c = src[tx];
+        r[i] = (c >> 8) & 0xFF00u;
+        g[i] = c & 0xFF00u;
+        b[i] = (c & 0xFFu) << 8;
+        continue;
       }
-      sums[0] = r;
-      sums[1] = g;
-      sums[2] = b;
+      const std::uint16_t* wx = x_.weights(ox);
+      std::uint32_t sr = 0, sg = 0, sb = 0;
+      for (int k = 0; k < nx; ++k) {
+        const std::uint32_t c = src[tx + k], w = wx[k];
+        sr += ((c >> 16) & 0xFF) * w;
+        sg += ((c >> 8) & 0xFF) * w;
+        sb += (c & 0xFF) * w;
+      }
+      r[i] = sr;
+      g[i] = sg;
+      b[i] = sb;
     }
-    return start;
+    return r;
   };
-  const std::uint32_t* lastPlainRow = nullptr;  // the last window row inside one screen row
+  if (mix_.size() < 3 * n) mix_.assign(3 * n, 0);
+  // The last window row made from one screen row alone: that row, and where it was drawn. A
+  // window row whose screen rows are all alike is made from one of them alone, which gives the
+  // same sums; one whose screen row is alike to that row is a copy of it.
+  const std::uint32_t* lastPlainRow = nullptr;
   int lastPlainSource = -1;
   for (int oy = y0; oy < y1; ++oy) {
     const int ty = y_.first(oy), ny = y_.count(oy);
-    const std::uint16_t* wy = y_.weights(oy);
     std::uint32_t* row = out + static_cast<long>(view_.y + oy) * outWidth + view_.x + x0;
-    if (ny == 1) {                  // the weight is 256: the row's sums, rounded
-      if (ty == lastPlainSource) {  // the same screen row as the window row before: the same
+    bool plain = true;
+    for (int j = 1; j < ny && plain; ++j) plain = sameRows(ty, ty + j);
+    if (plain) {
+      if (lastPlainRow && sameRows(ty, lastPlainSource)) {
         std::copy(lastPlainRow, lastPlainRow + columns, row);
-        lastPlainRow = row;
-        continue;
+      } else {
+        const std::uint32_t* r = sumsOf(ty);
+        const std::uint32_t *g = r + n, *b = g + n;
+        for (std::size_t i = 0; i < n; ++i)
+          row[i] = Packed((r[i] + 128) >> 8, (g[i] + 128) >> 8, (b[i] + 128) >> 8);
       }
       lastPlainSource = ty;
       lastPlainRow = row;
-      const std::uint32_t* sums = sumsOf(ty);
-      for (int i = 0; i < columns; ++i, sums += 3)
-        row[i] = 0xFF000000u | (((sums[0] + 128) >> 8) << 16) | (((sums[1] + 128) >> 8) << 8) |
-                 ((sums[2] + 128) >> 8);
       continue;
     }
-    auto& rows = rowsOfWindowRow_;
-    for (int j = 0; j < ny; ++j) rows[static_cast<std::size_t>(j)] = sumsOf(ty + j);
-    for (int i = 0; i < columns; ++i) {
-      std::uint32_t r = 0, g = 0, b = 0;
-      for (int j = 0; j < ny; ++j) {
-        const std::uint32_t* sums = rows[static_cast<std::size_t>(j)] + i * 3;
-        const std::uint32_t w = wy[j];
-        r += sums[0] * w;
-        g += sums[1] * w;
-        b += sums[2] * w;
+    const std::uint16_t* wy = y_.weights(oy);
+    std::uint32_t* const mr = mix_.data();
+    std::uint32_t* const mg = mr + n;
+    std::uint32_t* const mb = mg + n;
+    std::fill(mr, mr + 3 * n, 32768u);  // the rounding, added once
+    for (int j = 0; j < ny; ++j) {
+      const std::uint32_t* r = sumsOf(ty + j);
+      const std::uint32_t *g = r + n, *b = g + n;
+      const std::uint32_t w = wy[j];
+      for (std::size_t i = 0; i < n; ++i) {
+        mr[i] += r[i] * w;
+        mg[i] += g[i] * w;
+        mb[i] += b[i] * w;
       }
-      row[i] = 0xFF000000u | (((r + 32768) >> 16) << 16) | (((g + 32768) >> 16) << 8) |
-               ((b + 32768) >> 16);
     }
+    for (std::size_t i = 0; i < n; ++i) row[i] = Packed(mr[i] >> 16, mg[i] >> 16, mb[i] >> 16);
   }
   return {view_.x + x0, view_.y + y0, columns, y1 - y0};
 }

@@ -66,10 +66,11 @@ class ViewScaler {
   ScaleMode mode_ = ScaleMode::Sharp;
   AxisScale x_, y_;
   int rowsReached_ = 0;  // the most screen rows one window row takes
-  // render's scratch: screen rows weighed along x, the row each slot holds, a window row's rows.
+  // render's scratch: screen rows weighed along x (red, green and blue apart), the row each slot
+  // holds, and a window row's sums along y.
   mutable std::vector<std::uint32_t> rowSums_;
   mutable std::vector<int> cachedRow_;
-  mutable std::vector<const std::uint32_t*> rowsOfWindowRow_;
+  mutable std::vector<std::uint32_t> mix_;
 };
 
 }  // namespace qm
