@@ -6,7 +6,8 @@
 # In a scratch copy of GAME_FOLDER whose first save file holds a game, each of RUNS runs (7 by
 # default) opens that game from the menu (the front end hands off to the map module) and leaves
 # the map with Escape and Y (the module hands back). With QM_TRACE_TIMES set, the SDL host writes the
-# moments it is measured by to standard error: the exec, the window gone, the first frame shown.
+# moments it is measured by to standard error: the exec, the window gone, the first frame shown,
+# and the steps between.
 # Printed, min/median/max in milliseconds:
 #   first frame after exec   from the exec (or the launch) to the program's first frame
 #   black                    from the old program's window gone to the new program's first frame
@@ -80,12 +81,21 @@ awk '
     if (n) printf "%-42s %6.1f / %6.1f / %6.1f  (%d)\n", name, v[1], v[int((n + 1) / 2)], v[n], n
   }
   $1 != "quillmarch-time" { next }
-  $2 == "launch" { start = $3; gone = $3 }
+  $2 == "launch" { start = $3; gone = $3; last = $3 }
+  # Where a start goes, step by step: loading the program and its libraries, SDL starting its
+  # video (the display connection, the input method), the window made, mapped (a window kept
+  # hidden until its first picture, after a hand-off), the first picture scaled, and shown.
+  $2 == "host" { loading = loading " " 1000 * ($3 - last); last = $3 }
+  $2 == "video" { video = video " " 1000 * ($3 - last); last = $3 }
+  $2 == "window" { made = made " " 1000 * ($3 - last); last = $3 }
+  $2 == "mapped" { mapped = mapped " " 1000 * ($3 - last); last = $3 }
+  $2 == "scaled" { scaled = scaled " " 1000 * ($3 - last); last = $3 }
   # The window goes at the exec at the latest (the process that drew it is gone).
   $2 == "window-gone" { gone = $3; goneSeen = 1 }
-  $2 == "exec" { start = $3; if (!goneSeen) gone = $3; hops++ }
+  $2 == "exec" { start = $3; last = $3; if (!goneSeen) gone = $3; hops++ }
   $2 == "first-present" {
     ms = 1000 * ($3 - start); black = 1000 * ($3 - gone); goneSeen = 0
+    shown = shown " " 1000 * ($3 - last)
     module = hops % 2 == 1
     if (module) { firstModule = firstModule " " ms; blackTo = blackTo " " black }
     else { firstFront = firstFront " " ms; if (hops) blackBack = blackBack " " black }
@@ -95,4 +105,11 @@ awk '
     stats("the map module: first frame after exec", firstModule)
     stats("black, front end -> map module", blackTo)
     stats("black, map module -> front end", blackBack)
+    print "each start, step by step:"
+    stats("  exec -> the host starts (loading)", loading)
+    stats("  -> SDL video started", video)
+    stats("  -> the window made", made)
+    stats("  -> mapped (after a hand-off)", mapped)
+    stats("  -> the first picture scaled", scaled)
+    stats("  -> on the screen", shown)
   }' "$trace"

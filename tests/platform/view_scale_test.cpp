@@ -2,6 +2,7 @@
 // covers, sharp and crisp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -112,6 +113,20 @@ TEST(ViewScale, RenderGivesExactlyTheWeighedSumOfItsScreenPixels) {
       for (const ViewRect changed : {ViewRect{0, 0, c.w, c.h}, ViewRect{13, 29, 57, 3}}) {
         std::vector<std::uint32_t> out(static_cast<std::size_t>(c.windowW * c.windowH), 0);
         const ViewRect drawn = scaler.render(source.data(), changed, out.data(), c.windowW);
+        // The window pixels drawn are those that take any screen pixel that changed.
+        auto takes = [](const AxisScale& a, int o, int begin, int length) {
+          return a.first(o) + a.count(o) > begin && a.first(o) < begin + length;
+        };
+        ViewRect reached{view.w, view.h, 0, 0};
+        int right = 0, bottom = 0;
+        for (int ox = 0; ox < view.w; ++ox)
+          if (takes(ax, ox, changed.x, changed.w))
+            reached.x = std::min(reached.x, ox), right = ox + 1;
+        for (int oy = 0; oy < view.h; ++oy)
+          if (takes(ay, oy, changed.y, changed.h))
+            reached.y = std::min(reached.y, oy), bottom = oy + 1;
+        EXPECT_EQ(drawn, (ViewRect{view.x + reached.x, view.y + reached.y, right - reached.x,
+                                   bottom - reached.y}));
         int mismatches = 0;
         for (int oy = drawn.y - view.y; oy < drawn.y - view.y + drawn.h; ++oy)
           for (int ox = drawn.x - view.x; ox < drawn.x - view.x + drawn.w; ++ox) {

@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/capture/png.h"
@@ -45,6 +47,13 @@ constexpr std::uint64_t kSafetyMarginSamples = 1200;
 constexpr int kPadRestSliceMs = 10;
 constexpr int kPadIdleRestSliceMs = 40;
 constexpr double kPadIdleAfterMs = 2000;
+// SDL's look at its input costs several system calls (the display's connection, the pads'
+// devices); a program that polls the keyboard between drawing steps and notes calls it hundreds
+// of times a second. The host looks at most once a millisecond (unless SDL holds events already),
+// which no player can tell, and at the pads (a plugged-in one included) at most once every 8 ms,
+// half a frame.
+constexpr double kPumpIntervalMs = 1;
+constexpr double kPadLookIntervalMs = 8;
 
 std::optional<PadButton> PadButtonOf(Uint8 button) {
   switch (button) {
@@ -159,9 +168,20 @@ struct SdlHost::Impl {
   SDL_JoystickID activePad = -1;
   PadInput pad;
   int stickX = 0, stickY = 0;
-  double lastPadMs = -1e9;  // when the pad was last used
+  double lastPadMs = -1e9;      // when the pad was last used
+  double lastPumpMs = -1e9;     // when SDL last looked at the input
+  double lastPadLookMs = -1e9;  // and at the pads
 
   void openWindow();
+  // The window's first surface is cleared to black on a thread of its own while the window is
+  // mapped and the program starts: the first writes into the fresh shared memory cost a page
+  // fault each (about 5 ms for a 1280x960 window), which the first picture then does not wait
+  // for. Anything that uses the surface waits for the clearing first.
+  std::thread surfaceClearing;
+  void clearSurfaceAhead();
+  void awaitSurface() {
+    if (surfaceClearing.joinable()) surfaceClearing.join();
+  }
   void openPads();
   void padEvent(const SDL_Event& e, HostSink& sink, bool& delivered);
   void deliverPadRepeats(HostSink& sink, bool& delivered);
@@ -189,9 +209,9 @@ struct SdlHost::Impl {
   bool pumpEvents(HostSink& sink);
   void presentIfNeeded(const Screen& screen);
   // Milliseconds the host may rest before it must act again: until the next frame due when the
-  // screen changed since it was shown, or the moment the audio device needs the next samples;
-  // a quarter of a second at most.
-  int restMs(const Screen& screen);
+  // screen changed since it was shown, or the moment the audio device needs the next samples
+  // (or the stream reaches audioTarget, when that comes first); a quarter of a second at most.
+  int restMs(const Screen& screen, std::uint64_t audioTarget = UINT64_MAX);
   // Rests until an event arrives or `ms` pass, handling the event.
   void rest(HostSink& sink, int ms);
   void screenshot(const Screen& screen);
@@ -206,6 +226,7 @@ void SdlHost::Impl::openWindow() {
         "). Without a display, start it under a virtual one (xvfb-run -a ./quillmarch) or run "
         "it with --headless --keys FILE.");
   videoUp = true;
+  TraceTime("video");
   // With no display SDL falls back to drivers that show nothing; the player would face a program
   // waiting for keys in no window. Those run only when asked for by name (SDL_VIDEODRIVER).
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -249,6 +270,16 @@ void SdlHost::Impl::openWindow() {
     refresh = mode.refresh_rate;
   frameTicks = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(refresh);
   SDL_StartTextInput();
+  clearSurfaceAhead();
+}
+
+void SdlHost::Impl::clearSurfaceAhead() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels || surface->pitch <= 0) return;
+  const std::size_t bytes =
+      static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+  surfaceClearing =
+      std::thread([pixels = surface->pixels, bytes] { std::memset(pixels, 0, bytes); });
 }
 
 namespace {
@@ -351,6 +382,7 @@ void SdlHost::Impl::forgetLastWindow() {
 }
 
 void SdlHost::Impl::shutDown() {
+  awaitSurface();
   closeAudio();
   forgetLastWindow();
   if (handedOn) {  // the exec did not happen: nothing is handed on to a later program
@@ -421,6 +453,7 @@ void SdlHost::Impl::queue(const std::int16_t* samples, std::size_t count) {
 
 void SdlHost::Impl::setFullscreen(bool on) {
   if (on == fullscreen) return;
+  awaitSurface();
   if (on) {  // the window's place, for the way back and for the next program
     SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
     SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
@@ -523,8 +556,18 @@ bool SdlHost::Impl::pumpEvents(HostSink& sink) {
     titleBackAtMs = 0;
   }
   bool delivered = false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, sink, delivered);
+  const double now = NowMs();
+  // What SDL holds already (an event pushed, or read along with an earlier one) goes at once.
+  const bool queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  if (queued || now - lastPumpMs >= kPumpIntervalMs) {
+    lastPumpMs = now;
+    if (padsUp && now - lastPadLookMs >= kPadLookIntervalMs) {
+      lastPadLookMs = now;
+      SDL_GameControllerUpdate();
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, sink, delivered);
+  }
   deliverPadRepeats(sink, delivered);
   return delivered;
 }
@@ -532,6 +575,7 @@ bool SdlHost::Impl::pumpEvents(HostSink& sink) {
 void SdlHost::Impl::openPads() {
   // SDL's database of known pads names the same buttons on every one of them; a pad plugged in
   // later arrives as an event.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");  // pumpEvents looks at them itself
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::cerr << "quillmarch: game pads cannot be used (" << SdlError() << ")\n";
     return;
@@ -610,8 +654,10 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   // at every present, so a size change or a full-screen toggle is followed at once.
   if (hiddenUntilPresent) {  // shown with its first picture, over the last program's window
     SDL_ShowWindow(window);
+    TraceTime("mapped");
     hiddenUntilPresent = false;
   }
+  awaitSurface();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     lastPresentTicks = now;  // no picture to show now (a window of no size): try a frame later
@@ -693,6 +739,7 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
                         surface->pitch);
     SDL_UnlockSurface(surface);
   }
+  if (!presentedOnce) TraceTime("scaled");
   if (drawn.w > 0 && drawn.h > 0) {
     const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
     SDL_UpdateWindowSurfaceRects(window, &rect, 1);
@@ -719,27 +766,32 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
   }
 }
 
-int SdlHost::Impl::restMs(const Screen& screen) {
-  constexpr int kLongestRestMs = 250;
-  int ms = kLongestRestMs;
+int SdlHost::Impl::restMs(const Screen& screen, std::uint64_t audioTarget) {
+  constexpr std::uint64_t kLongestRestMs = 250;
+  std::uint64_t ms = kLongestRestMs;
+  // When the device needs the next samples: once no more than the safety margin is left, or
+  // sooner when the caller waits for an earlier point of the stream.
+  std::optional<std::uint64_t> audioMs;
+  const std::uint64_t played = audioClock();
+  if (played < written) {
+    const std::uint64_t due = std::min(written > margin ? written - margin : 0, audioTarget);
+    audioMs = msUntilPlayed(played, due);
+  }
   if (mustPresent || screen.generation() != shownGeneration || screen.mode() != shownMode) {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastPresentTicks + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    ms = static_cast<int>(std::min<std::uint64_t>(
-        static_cast<std::uint64_t>(ms),
-        (wait * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency()));
+    const std::uint64_t frameMs = (wait * 1000 + frequency - 1) / frequency;
+    // A program paced by its sound draws only when it wakes for the sound: the picture waits
+    // for that wake when it comes within a frame of the one due, instead of a wake of its own.
+    const std::uint64_t oneFrameMs = (frameTicks * 1000 + frequency - 1) / frequency;
+    if (!audioMs || *audioMs > frameMs + oneFrameMs) ms = std::min(ms, frameMs);
   }
-  const std::uint64_t played = audioClock();
-  if (played < written) {
-    // The device needs the next samples once no more than the safety margin is left.
-    const std::uint64_t due = written > margin ? written - margin : 0;
-    ms = static_cast<int>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(ms), msUntilPlayed(played, due)));
-  }
+  if (audioMs) ms = std::min(ms, *audioMs);
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
-    ms = std::min(ms, static_cast<int>(*repeat + 0.999));
-  return ms;
+    ms = std::min(ms, static_cast<std::uint64_t>(*repeat + 0.999));
+  return static_cast<int>(ms);
 }
 
 void SdlHost::Impl::rest(HostSink& sink, int ms) {
@@ -831,9 +883,7 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     const std::uint64_t played = impl_->audioClock();
     if (endSample <= played + impl_->margin) return;
     // Rest until the stream is within the margin of its end, or a frame is due, or an event.
-    const auto ms = static_cast<int>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(impl_->restMs(screen)),
-                                impl_->msUntilPlayed(played, endSample - impl_->margin)));
+    const int ms = impl_->restMs(screen, endSample - impl_->margin);
     impl_->rest(sink, std::max(ms, 1));
   }
 }

@@ -60,16 +60,27 @@ AxisScale::AxisScale(int sourceLength, int boxLength, ScaleMode mode) {
 }
 
 void AxisScale::touched(int sourceBegin, int sourceEnd, int& begin, int& end) const {
-  begin = boxLength();
-  end = 0;
-  for (int out = 0; out < boxLength(); ++out) {
-    const int a = first(out), z = a + count(out);
-    if (z > sourceBegin && a < sourceEnd) {
-      begin = std::min(begin, out);
-      end = out + 1;
-    }
+  // A window pixel's first and last screen pixels never go back as the window pixel goes on:
+  // the window pixels that take any of [sourceBegin, sourceEnd) are one run, found by halving.
+  int low = 0, high = boxLength();
+  while (low < high) {  // the first window pixel whose last screen pixel is at sourceBegin or on
+    const int mid = low + (high - low) / 2;
+    if (first(mid) + count(mid) > sourceBegin)
+      high = mid;
+    else
+      low = mid + 1;
   }
-  if (end < begin) begin = end = 0;
+  begin = low;
+  high = boxLength();
+  while (low < high) {  // the first one that starts at sourceEnd or after
+    const int mid = low + (high - low) / 2;
+    if (first(mid) >= sourceEnd)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  end = low;
+  if (end <= begin || sourceEnd <= sourceBegin) begin = end = 0;
 }
 
 void ViewScaler::configure(int sourceWidth, int sourceHeight, ViewRect view, ScaleMode mode) {
