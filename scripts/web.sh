@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game for a browser into build-web/: index.html, quillmarch.js, quillmarch.wasm and
-# quillmarch.data (the packaged DATA/ folder), the last three under names with their content's
-# hash, and each file also compressed (.gz, .br). Any static web server can serve that folder.
+# quillmarch.data (the packaged DATA/ folder). Any static web server can serve that folder.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve it on http://127.0.0.1:8080/ (QM_WEB_PORT)
 # QM_WERROR=ON makes warnings errors, as the option of the same name does in the native build.
