@@ -45,7 +45,9 @@ function takes(acceptEncoding, coding) {
   });
 }
 
-// A name with its content's hash in it, as web/site.mjs names the build's files.
+// A name with its content's hash in it, as web/site.mjs names the build's files, and how long
+// a browser may keep such a file: for good.
+const kKeptForGood = 'public, max-age=31536000, immutable';
 const kHashedName = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 
 // The file's compressed copy beside it (FILE.br, FILE.gz) that the browser takes, if any and
@@ -85,7 +87,7 @@ export function serve(folder, port = 0) {
       const etag = `"${version}${coding ? `-${coding}` : ''}"`;
       const headers = {
         'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-        'Cache-Control': kHashedName.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'Cache-Control': kHashedName.test(file) ? kKeptForGood : 'no-cache',
         'ETag': etag,
         'Last-Modified': info.mtime.toUTCString(),
         'Vary': 'Accept-Encoding',
