@@ -50,14 +50,10 @@ emcmake cmake -S . -B build-web-obj/wasm -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=
   >/dev/null
 cmake --build build-web-obj/wasm -j"$jobs"
 
+# The site: index.html and the build's files under names with their content's hash, each also
+# compressed beside itself (web/site.mjs).
 site=build-web
-mkdir -p "$site"
-cp web/index.html "$site/index.html"
-cp build-web-obj/wasm/quillmarch.js build-web-obj/wasm/quillmarch.wasm \
-  build-web-obj/wasm/quillmarch.data "$site/"
-compressed=0
-for f in "$site"/*; do compressed=$((compressed + $(gzip -9c "$f" | wc -c))); done
-echo "The site is in $site/: $(du -sh "$site" | cut -f1), $((compressed / 1024)) KiB with gzip"
+node web/site.mjs build-web-obj/wasm "$site"
 
 if [ "$serve" = 1 ]; then
   exec node web/serve.mjs "$site" "${QM_WEB_PORT:-8080}"

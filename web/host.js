@@ -5,6 +5,7 @@
 mergeInto(LibraryManager.library, {
   // The page's state, shared by the functions below and window.quillmarch.
   $QM__deps: ['$FS', '$IDBFS', '$MEMFS', '$PATH'],
+  $QM__postset: 'QM.readGameFolder();',
   $QM: {
     sampleRate: 48000,
     gameDir: '/game',
@@ -159,14 +160,10 @@ mergeInto(LibraryManager.library, {
     // others, and a file of the player's under a package name stays.
     linkPackage: function(from, to) {
       var names = FS.readdir(from).filter(function(n) { return n !== '.' && n !== '..'; });
+      var present = new Set(FS.readdir(to));
       for (var i = 0; i < names.length; i++) {
         var source = from + '/' + names[i], target = to + '/' + names[i];
-        var exists = true;
-        try {
-          FS.lstat(target);
-        } catch (e) {
-          exists = false;
-        }
+        var exists = present.has(names[i]);
         if (FS.isDir(FS.stat(source).mode)) {
           if (!exists) FS.mkdir(target);
           QM.linkPackage(source, target);
@@ -174,6 +171,44 @@ mergeInto(LibraryManager.library, {
           FS.symlink(source, target);
         }
       }
+    },
+
+    // The game folder comes back from the browser's storage as soon as the page has the script,
+    // while the game's code is still being compiled; the program waits for it when it starts
+    // (qm_js_prepare_game_folder).
+    folderStatus: null,  // null while it is read, then 0 (read) or 1 (no game folder)
+    folderWaiting: [],
+    readGameFolder: function() {
+      QM.installLinkFreeLocalSet();
+      try {
+        FS.mkdir(QM.gameDir);
+        FS.mount(IDBFS, {}, QM.gameDir);
+      } catch (e) {
+        console.error('quillmarch: no game folder', e);
+        QM.gameFolderRead(1);
+        return;
+      }
+      FS.syncfs(true, function(err) {
+        if (err) {
+          // Without the browser's storage the game still runs; its files last as long as the
+          // page.
+          console.error('quillmarch: the browser storage could not be read', err);
+          FS.unmount(QM.gameDir);
+          FS.mount(MEMFS, {}, QM.gameDir);
+          QM.noStorage = true;
+        }
+        QM.gameFolderRead(0);
+      });
+    },
+    gameFolderRead: function(status) {
+      QM.folderStatus = status;
+      var waiting = QM.folderWaiting;
+      QM.folderWaiting = [];
+      waiting.forEach(function(then) { then(); });
+    },
+    whenGameFolderRead: function(then) {
+      if (QM.folderStatus === null) QM.folderWaiting.push(then);
+      else then();
     },
 
     sync: function(callback) {
@@ -217,16 +252,15 @@ mergeInto(LibraryManager.library, {
     // --- The screen ---
 
     frameCanvas: null,  // the screen at its own resolution
-    sharpCanvas: null,  // the screen enlarged by a whole factor, pixel for pixel
-    lastFrame: null,
 
     canvas: function() {
       return Module['canvas'] || document.getElementById('screen');
     },
 
-    // The largest 4:3 rectangle in the stage, in CSS pixels, with the canvas's backing store in
-    // device pixels; the screen is enlarged by the smallest whole factor that covers the view
-    // and then smoothed down to it, so pixels stay sharp and evenly sized.
+    // The largest 4:3 rectangle in the stage, in CSS pixels. The canvas holds the screen
+    // enlarged pixel for pixel by the smallest whole factor that covers that rectangle in device
+    // pixels, and the browser smooths it down to the rectangle as it shows the page: pixels stay
+    // sharp and evenly sized, and the page draws a frame in one step.
     redraw: function() {
       var canvas = QM.canvas();
       var frame = QM.frameCanvas;
@@ -241,23 +275,14 @@ mergeInto(LibraryManager.library, {
       canvas.style.top = Math.floor((h - viewH) / 2) + 'px';
       var ratio = window.devicePixelRatio || 1;
       var outW = Math.round(viewW * ratio), outH = Math.round(viewH * ratio);
-      if (canvas.width !== outW || canvas.height !== outH) {
-        canvas.width = outW;
-        canvas.height = outH;
-      }
       var factor = Math.max(1, Math.ceil(outW / frame.width), Math.ceil(outH / frame.height));
-      var sharp = QM.sharpCanvas || (QM.sharpCanvas = document.createElement('canvas'));
-      if (sharp.width !== frame.width * factor || sharp.height !== frame.height * factor) {
-        sharp.width = frame.width * factor;
-        sharp.height = frame.height * factor;
+      if (canvas.width !== frame.width * factor || canvas.height !== frame.height * factor) {
+        canvas.width = frame.width * factor;
+        canvas.height = frame.height * factor;
       }
-      var s = sharp.getContext('2d');
-      s.imageSmoothingEnabled = false;
-      s.drawImage(frame, 0, 0, sharp.width, sharp.height);
-      var c = canvas.getContext('2d');
-      c.imageSmoothingEnabled = true;
-      c.imageSmoothingQuality = 'medium';
-      c.drawImage(sharp, 0, 0, outW, outH);
+      var c = canvas.getContext('2d', {alpha: false});
+      c.imageSmoothingEnabled = false;
+      c.drawImage(frame, 0, 0, canvas.width, canvas.height);
     },
 
     present: function(rgba, width, height) {
@@ -266,11 +291,22 @@ mergeInto(LibraryManager.library, {
         frame.width = width;
         frame.height = height;
       }
-      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+      // The pixels are read where the program left them, in its memory.
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                  width, height);
-      frame.getContext('2d').putImageData(pixels, 0, 0);
+      frame.getContext('2d', {alpha: false}).putImageData(pixels, 0, 0);
       QM.redraw();
       QM.api.frames++;
+      if (QM.api.frames === 1) QM.showBar();
+    },
+
+    // The bar of buttons waits for the first frame (index.html): its text is laid out after it.
+    // From then on the screen follows the stage's size, which the bar's takes from.
+    showBar: function() {
+      var bar = document.getElementById('bar');
+      if (bar) bar.classList.remove('waiting');
+      if (window.ResizeObserver)
+        new ResizeObserver(function() { QM.redraw(); }).observe(QM.canvas().parentElement);
     },
 
     // The active screen as {width, height, rgba}, or null between programs.
@@ -401,22 +437,10 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       QM.init();
       QM.audio.lastMs = performance.now();
-      QM.installLinkFreeLocalSet();
-      try {
-        FS.mkdir(QM.gameDir);
-        FS.mount(IDBFS, {}, QM.gameDir);
-      } catch (e) {
-        console.error('quillmarch: no game folder', e);
-        wakeUp(1);
-        return;
-      }
-      FS.syncfs(true, function(err) {
-        if (err) {
-          // Without the browser's storage the game still runs; its files last as long as the page.
-          console.error('quillmarch: the browser storage could not be read', err);
-          FS.unmount(QM.gameDir);
-          FS.mount(MEMFS, {}, QM.gameDir);
-          QM.noStorage = true;
+      QM.whenGameFolderRead(function() {
+        if (QM.folderStatus !== 0) {
+          wakeUp(1);
+          return;
         }
         try {
           QM.linkPackage(QM.packageDir, QM.gameDir);

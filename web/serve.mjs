@@ -3,10 +3,13 @@
 // --serve and the browser test; any static web server does as well (README, "Playing in a
 // browser", says what it should do).
 //
-// Every file goes compressed (gzip) to a browser that takes it, with an ETag made of its size and
-// time, and "no-cache": the browser keeps what it loaded and asks each time whether it is still
-// the same, so a page loaded again transfers only the answers "not modified" (and its compiled
-// wasm is used again), while a new build is seen at once.
+// Every file goes compressed to a browser that takes it: the .br or .gz file beside it when there
+// is one (web/site.mjs writes them), otherwise gzipped once here. A file with its content's hash
+// in its name (quillmarch.0123456789ab.wasm) never changes: the browser may keep it for good
+// and not ask again. The others (index.html, which names them) go with an ETag made of their
+// size and time, and "no-cache": the browser keeps them and asks each time whether they are
+// still the same, so a page loaded again transfers only index.html's "not modified", while a
+// new build is seen at once.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
@@ -32,14 +35,34 @@ function matches(ifNoneMatch, etag) {
   });
 }
 
-// Whether an Accept-Encoding takes gzip: named, or "*", without q=0.
-function takesGzip(acceptEncoding) {
+// Whether an Accept-Encoding takes the coding (gzip, br): named, or "*", without q=0.
+function takes(acceptEncoding, coding) {
   return (acceptEncoding || '').split(',').some((entry) => {
     const [name, ...parameters] = entry.trim().toLowerCase().split(';');
-    if (name.trim() !== 'gzip' && name.trim() !== '*') return false;
+    if (name.trim() !== coding && name.trim() !== '*') return false;
     const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
     return !q || Number(q.slice(2)) > 0;
   });
+}
+
+// A name with its content's hash in it, as web/site.mjs names the build's files, and how long
+// a browser may keep such a file: for good.
+const kKeptForGood = 'public, max-age=31536000, immutable';
+const kHashedName = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+
+// The file's compressed copy beside it (FILE.br, FILE.gz) that the browser takes, if any and
+// if it is not older than the file.
+async function compressedCopy(file, fileInfo, acceptEncoding) {
+  for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!takes(acceptEncoding, coding)) continue;
+    try {
+      const info = await stat(file + suffix);
+      if (info.isFile() && info.mtimeMs >= fileInfo.mtimeMs) return {coding, file: file + suffix};
+    } catch {
+      // none of that coding
+    }
+  }
+  return null;
 }
 
 export function serve(folder, port = 0) {
@@ -57,11 +80,14 @@ export function serve(folder, port = 0) {
         info = await stat(file);
       }
       const version = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
-      const gzip = !kCompressed.has(extname(file)) && takesGzip(request.headers['accept-encoding']);
-      const etag = `"${version}${gzip ? '-gzip' : ''}"`;
+      const accept = request.headers['accept-encoding'];
+      const copy = kCompressed.has(extname(file)) ? null : await compressedCopy(file, info, accept);
+      const coding = copy ? copy.coding :
+        !kCompressed.has(extname(file)) && takes(accept, 'gzip') ? 'gzip' : null;
+      const etag = `"${version}${coding ? `-${coding}` : ''}"`;
       const headers = {
         'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': kHashedName.test(file) ? kKeptForGood : 'no-cache',
         'ETag': etag,
         'Last-Modified': info.mtime.toUTCString(),
         'Vary': 'Accept-Encoding',
@@ -72,7 +98,9 @@ export function serve(folder, port = 0) {
         return;
       }
       let body;
-      if (gzip) {
+      if (copy) {
+        body = await readFile(copy.file);
+      } else if (coding) {
         const kept = gzipped.get(file);
         if (kept && kept.version === version) {
           body = kept.body;
@@ -80,10 +108,10 @@ export function serve(folder, port = 0) {
           body = gzipSync(await readFile(file), {level: 9});
           gzipped.set(file, {version, body});
         }
-        headers['Content-Encoding'] = 'gzip';
       } else {
         body = await readFile(file);
       }
+      if (coding) headers['Content-Encoding'] = coding;
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);

@@ -6,6 +6,7 @@
 #include "core/cursor_mark.h"
 #include "core/helpers.h"
 #include "core/write_at.h"
+#include "module/story.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
@@ -49,12 +50,27 @@ constexpr int kKeysRow = 20;
 constexpr int kFirstLineRow = 21;
 constexpr int kLastLineRow = 25;
 
+// The five set fights, in the story's order, with their beasts' numbers in hard mode. These were
+// chosen by playing its route at the levels it reaches them (3, 9, 14, 15, 18; docs/design.md):
+// each costs a careful player two to four draughts, and Wren falls without them. The Green
+// Dygorn's are the 5/4 every beast has; with the others' 5/4 a hero of their level would beat
+// them in a few blows.
+struct SetFight {
+  int beast, hardEnergy, hardAttack;
+};
+constexpr SetFight kSetFights[] = {
+    {25, 375, 19}, {26, 800, 35}, {23, 1000, 25}, {28, 1500, 45}, {29, 2200, 55}};
+
 int Clamped(int v, int lo, int hi) {
   return std::clamp(v, lo, hi);
 }
 
 std::string Name(const Program& p, const Foe& f) {
   return EnemyName(p, f.beast);
+}
+
+bool Finished(const GameState& g) {
+  return g.progressFlags[static_cast<std::size_t>(kFinishedFlag - 1)] != 0;
 }
 
 std::string EnglishName(int beast) {
@@ -85,13 +101,21 @@ void StoreHero(GameState& g, const Hero& h) {
   g.valueC = static_cast<std::int16_t>(Clamped(h.draughts, 0, kMostDraughts) + 1);
 }
 
+Hero NewHero() {
+  return {1, 0, MaxEnergyOfLevel(1), MaxEnergyOfLevel(1), kOrrinsStaff, kNewGameDraughts};
+}
+
 Foe FoeOf(int beast, int difficulty) {
   const Enemy& e = EnemyRecord(beast);
   Foe f{beast, e.energy, e.energy, e.attack, std::lround(e.bonus)};
-  if (difficulty == kHardDifficulty) {
-    f.energy = f.fullEnergy = (e.energy * 5 + 3) / 4;
-    f.attack = (e.attack * 5 + 3) / 4;
-  }
+  if (difficulty != kHardDifficulty) return f;
+  f.energy = f.fullEnergy = (e.energy * 5 + 3) / 4;
+  f.attack = (e.attack * 5 + 3) / 4;
+  for (const SetFight& set : kSetFights)
+    if (set.beast == beast) {
+      f.energy = f.fullEnergy = set.hardEnergy;
+      f.attack = set.hardAttack;
+    }
   return f;
 }
 
@@ -170,7 +194,8 @@ std::vector<int> BeastsOfFight(char map, std::string_view who, int beast) {
 }
 
 bool IsSetFight(int beast) {
-  return beast == 23 || beast == 25 || beast == 26 || beast == 28 || beast == 29;
+  return std::any_of(std::begin(kSetFights), std::end(kSetFights),
+                     [beast](const SetFight& set) { return set.beast == beast; });
 }
 
 const PlaceBeasts* PlaceOf(char map) {
@@ -298,10 +323,10 @@ void WakeFromLastSave(Program& p, const GameState& entryState) {
     const std::string line = ReadOpenedSlotLine(p);
     saved = line.size() == static_cast<std::size_t>(kRecordLength);
   }
-  if (saved)
-    LoadSavedGame(p);
-  else
-    p.game = entryState;
+  if (saved) LoadSavedGame(p);
+  // Hard mode begins a tale again in a slot that holds the finished one until its first save:
+  // that save is not a save point of this tale.
+  if (!saved || (Finished(p.game) && !Finished(met))) p.game = entryState;
   // The beasts were met all the same.
   for (int b = 1; b <= kEnemyCount; ++b)
     if (BeastMet(met, b)) MarkBeastMet(p.game, b);

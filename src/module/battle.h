@@ -29,6 +29,8 @@ inline constexpr int kWeaponPerSetFight = 3;
 inline constexpr int kHighestWeapon = 20;
 inline constexpr int kFirstMetFlag = 291;  // flag of beast 1, counted from 1
 inline constexpr int kHardDifficulty = 1;
+inline constexpr int kOrrinsStaff = 4;  // a new game's staff
+inline constexpr int kNewGameDraughts = 3;
 
 constexpr int MaxEnergyOfLevel(int level) {
   return 20 + 10 * level;
@@ -39,7 +41,8 @@ constexpr int ExperienceForLevel(int level) {
 static_assert(MaxEnergyOfLevel(1) == 30, "a new game's energy (30) is a full level-1 hero");
 static_assert(MaxEnergyOfLevel(kHighestLevel) <= 241, "the energy fits wideValue's range");
 static_assert(ExperienceForLevel(kHighestLevel) <= 99, "the experience fits valueD's range");
-static_assert(4 + 5 * kWeaponPerSetFight <= kHighestWeapon, "five set fights fit valueB");
+static_assert(kOrrinsStaff + 5 * kWeaponPerSetFight <= kHighestWeapon,
+              "five set fights fit valueB");
 static_assert(kFirstMetFlag + kEnemyCount - 1 == 319, "flags 291-319 are the beasts'");
 
 struct Hero {
@@ -48,8 +51,12 @@ struct Hero {
 // The hero as the game state holds it (values outside their meaning are taken at their nearest).
 Hero HeroOf(const GameState& g);
 void StoreHero(GameState& g, const Hero& h);
+// The hero a tale begins with, a new game's and hard mode's alike: level 1, rested, Orrin's old
+// staff and three draughts.
+Hero NewHero();
 
-// A beast as it fights: catalogue record `beast`, made stronger in hard mode.
+// A beast as it fights: catalogue record `beast`, made stronger in hard mode (5/4 of its energy
+// and attack; the set fights' beasts have numbers of their own).
 struct Foe {
   int beast;  // 1-29
   int energy, fullEnergy, attack;

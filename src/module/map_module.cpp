@@ -456,6 +456,8 @@ class Journey {
     g.progressFlags.fill(0);
     SetFlag(g, kBegunFlag);
     g.difficulty = kHardMode;
+    // The hero begins again as a new game's (the beasts are met anew); the amount is kept.
+    StoreHero(g, NewHero());
     for (std::size_t t : {kNibsTally, kPlacesTally, kSavesTally}) g.tallies[t] = 0;
     PlayCue(p_, kCueHardMode);
     run(kRoute[0]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,51 +191,106 @@ TEST(BattleRounds, AWonBattlePaysTheBonusesAndTheLevels) {
   EXPECT_EQ(h.draughts, 4);
 }
 
-// The route as a player who fights everything they meet and never flees plays it: in each
-// place, rested at its save point, the fights the story index marks in their order and a pair
-// of its roaming beasts after each of the first two (as often as qmtool route meets them); a
-// draught when the beasts' next blows could fell the hero. Every battle is won, in many runs of
-// chance, and the hero arrives in each place at the level of the balance table (docs/design.md)
-// or up to two above it.
-TEST(BattleBalance, TheRouteIsWonWithoutGrinding) {
+// A player who drinks a draught when the blows of the beasts that her strike cannot fell could
+// fell the hero.
+Choice Careful(const BattleRounds& r) {
+  const Hero& h = r.hero();
+  int blows = 0;  // the most they can strike in a round
+  for (std::size_t i = 0; i < r.foes().size(); ++i) {
+    const Foe& f = r.foes()[i];
+    if (i > 0 || std::lround(HeroStrike(h) * 0.8) < f.energy) blows += (f.attack * 5 + 3) / 4;
+  }
+  return h.energy <= blows && h.draughts > 0 ? Choice::Draught : Choice::Attack;
+}
+
+// The route as a player who fights everything they meet and never flees plays it, in the first
+// tale and in hard mode, each from a new game's hero: in each place, rested at its save point,
+// the fights the story index marks in their order and a pair of its roaming beasts after each
+// of the first two (as often as qmtool route meets them), drinking carefully. Every battle is
+// won, in many runs of chance, and the hero arrives in each place at the level of the balance
+// table (docs/design.md) or up to two above it.
+TEST(BattleBalance, TheRouteIsWonWithoutGrindingInBothModes) {
   const std::vector<MarkedFight> marked = MarkedFights();
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> uniform(0, 1);
-    auto chance = [&] { return uniform(random); };
-    GameState g;
-    g.valueA = 1, g.valueB = 4, g.valueC = 4, g.wideValue = 30, g.amount = 100;
-    for (const PlaceBeasts& place : RoutePlaces()) {
-      EXPECT_GE(HeroOf(g).level, place.expectedLevel) << place.map << " seed " << seed;
-      EXPECT_LE(HeroOf(g).level, place.expectedLevel + 2) << place.map << " seed " << seed;
-      RestHero(g);
-      std::vector<std::pair<std::vector<int>, FightKind>> fights;
-      int roamed = 0;
-      for (const MarkedFight& f : marked) {
-        if (f.map != place.map) continue;
-        fights.push_back({BeastsOfFight(f.map, f.who, f.beast),
-                          IsSetFight(f.beast) ? FightKind::Set : FightKind::Story});
-        if (!place.roaming.empty() && roamed < 2) {
-          const int beast = place.roaming[static_cast<std::size_t>(roamed) % place.roaming.size()];
-          fights.push_back({{beast, beast}, FightKind::Roaming});
-          ++roamed;
+  for (const int difficulty : {5, kHardDifficulty})
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      std::mt19937 random(seed);
+      std::uniform_real_distribution<double> uniform(0, 1);
+      auto chance = [&] { return uniform(random); };
+      GameState g;
+      StoreHero(g, NewHero());
+      g.amount = 100;
+      for (const PlaceBeasts& place : RoutePlaces()) {
+        const std::string where =
+            std::string(1, place.map) + " difficulty " + std::to_string(difficulty);
+        EXPECT_GE(HeroOf(g).level, place.expectedLevel) << where << " seed " << seed;
+        EXPECT_LE(HeroOf(g).level, place.expectedLevel + 2) << where << " seed " << seed;
+        RestHero(g);
+        std::vector<std::pair<std::vector<int>, FightKind>> fights;
+        int roamed = 0;
+        for (const MarkedFight& f : marked) {
+          if (f.map != place.map) continue;
+          fights.push_back({BeastsOfFight(f.map, f.who, f.beast),
+                            IsSetFight(f.beast) ? FightKind::Set : FightKind::Story});
+          if (!place.roaming.empty() && roamed < 2) {
+            const int beast =
+                place.roaming[static_cast<std::size_t>(roamed) % place.roaming.size()];
+            fights.push_back({{beast, beast}, FightKind::Roaming});
+            ++roamed;
+          }
+        }
+        for (const auto& [beasts, kind] : fights) {
+          BattleRounds r(HeroOf(g), beasts, kind, difficulty);
+          while (!r.over()) r.play(Careful(r), chance);
+          ASSERT_EQ(r.end(), BattleEnd::Won)
+              << where << " seed " << seed << " beast " << beasts[0] << " level " << HeroOf(g).level
+              << " energy " << HeroOf(g).energy << " draughts " << HeroOf(g).draughts << " rounds "
+              << r.round() << " foe left " << (r.foes().empty() ? 0 : r.foes()[0].energy);
+          long bonus = 0;
+          PayVictory(g, r, bonus);
         }
       }
-      for (const auto& [beasts, kind] : fights) {
-        BattleRounds r(HeroOf(g), beasts, kind, 0);
-        while (!r.over()) {
-          const Hero& h = r.hero();
-          int blows = 0;  // the most the beasts can strike in a round
-          for (const Foe& f : r.foes()) blows += (f.attack * 5 + 3) / 4;
-          r.play(h.energy <= blows && h.draughts > 0 ? Choice::Draught : Choice::Attack, chance);
+    }
+}
+
+// Hard mode's set fights at the level, staff and fewest draughts the route brings to them: a
+// careful player wins every time but not without two draughts, the route's keys (the attack,
+// a draught every fourth key) win every time within the keys it gives, and a hero who never
+// drinks falls every time. In the first tale the same hero wins all but the first now and then
+// without a draught.
+TEST(BattleBalance, HardModesSetFightsAreWonWithDraughtsAtTheRoutesLevel) {
+  struct Case {
+    int beast, level, weapon;
+  };
+  for (const Case& c :
+       {Case{25, 3, 4}, Case{26, 9, 7}, Case{23, 14, 10}, Case{28, 15, 13}, Case{29, 18, 16}}) {
+    int wonWithoutDraughtsFirstTale = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      std::mt19937 random(seed);
+      std::uniform_real_distribution<double> uniform(0, 1);
+      auto chance = [&] { return uniform(random); };
+      const Hero hero = LevelHero(c.level, c.weapon, 6);
+      BattleRounds careful(hero, {c.beast}, FightKind::Set, kHardDifficulty);
+      while (!careful.over()) careful.play(Careful(careful), chance);
+      EXPECT_EQ(careful.end(), BattleEnd::Won) << c.beast << " seed " << seed;
+      EXPECT_LE(careful.hero().draughts, hero.draughts - 2) << c.beast << " seed " << seed;
+
+      BattleRounds route(hero, {c.beast}, FightKind::Set, kHardDifficulty);
+      for (int key = 1; key <= 40 && !route.over(); ++key)
+        route.play(key % 4 == 0 ? Choice::Draught : Choice::Attack, chance);
+      EXPECT_TRUE(route.over() && route.end() == BattleEnd::Won) << c.beast << " seed " << seed;
+
+      for (const int difficulty : {kHardDifficulty, 5}) {
+        BattleRounds reckless(hero, {c.beast}, FightKind::Set, difficulty);
+        while (!reckless.over()) reckless.play(Choice::Attack, chance);
+        if (difficulty == kHardDifficulty) {
+          EXPECT_EQ(reckless.end(), BattleEnd::Lost) << c.beast << " seed " << seed;
+        } else {
+          wonWithoutDraughtsFirstTale += reckless.end() == BattleEnd::Won;
         }
-        ASSERT_EQ(r.end(), BattleEnd::Won)
-            << place.map << " seed " << seed << " beast " << beasts[0] << " level "
-            << HeroOf(g).level << " rounds " << r.round() << " foe left "
-            << (r.foes().empty() ? 0 : r.foes()[0].energy);
-        long bonus = 0;
-        PayVictory(g, r, bonus);
       }
+    }
+    if (c.beast != 25) {
+      EXPECT_GE(wonWithoutDraughtsFirstTale, 10) << c.beast;
     }
   }
 }
@@ -296,6 +352,15 @@ TEST(BattleWake, ComesBackWithTheLastSaveOrTheEntryState) {
   t.program.menuChoice = 1;
   t.run([&](Program& p) { WakeFromLastSave(p, entry); });
   EXPECT_EQ(t.program.game.amount, 1);
+  // Hard mode before its first save: the slot still holds the finished tale, which is not a
+  // save of this one.
+  saved.progressFlags[319] = 1;
+  t.folder.write("KELD-SAV.DAT", "E\r\n" + ComposeSaveRecord(saved) + "\r\nE\r\nE\r\nE\r\n");
+  t.program.menuChoice = 2;
+  t.program.game.progressFlags[319] = 0;
+  t.run([&](Program& p) { WakeFromLastSave(p, entry); });
+  EXPECT_EQ(t.program.game.amount, 1);
+  EXPECT_EQ(t.program.game.progressFlags[319], 0);
 }
 
 TEST(MapViewMotion, MovesOnlyWaterLavaTorchesAndTheSavePoint) {

@@ -371,6 +371,42 @@ TEST(MapModule, TheRoutePlaysTheWholeStoryAndHardModeAfterIt) {
   EXPECT_TRUE(menu.screen.showsText("Late that night")) << menu.screen.rowText(1);
 }
 
+// Hard mode, taken up after the ending of a tale played to level 20, begins with the hero a new
+// game has (level 1, 30 energy, Orrin's old staff, three draughts) and the beasts to be met
+// again; the money stays. Its first save puts it in the slot of the finished tale.
+TEST(MapModule, HardModeBeginsWithANewGamesHero) {
+  GameFolder folder;
+  WritePrograms(folder);
+  GameState finished = test::SampleState([](GameState& s) {
+    s.valueA = 20, s.valueB = 20, s.valueC = 11, s.valueD = 40, s.wideValue = 220;
+    s.difficulty = 5;
+    for (std::size_t f = kFirstBeastFlag - 1; f < kFinishedFlag; ++f) s.progressFlags[f] = 1;
+  });
+  folder.write("KELD.SWP", HandOffFile(finished, 2, 1));
+  folder.write("KELD-SAV.DAT", Joined({"E", ComposeSaveRecord(finished), "E", "E", "E"}));
+  const fs::path shots = folder.path() / "shots";
+  fs::create_directories(shots);
+  const test::GameRun run = test::RunModule(
+      folder, 'M',
+      "wait 1\nkey Y\nwait 3\ngrid start.txt\nkey S\nuntil \"Game saved.\" 5\nwait 0.5\n"
+      "key Escape\nwait 0.5\nkey Y\n",
+      1, shots);
+  ASSERT_EQ(run.endLine, "chain quillmarch");
+  EXPECT_NE(folder.read("shots/start.txt").find("(Hard)  LV 1  EN 30/30  DR 3"), std::string::npos)
+      << folder.read("shots/start.txt");
+  TestProgram slot("", 1, 1);
+  slot.folder.write("KELD-SAV.DAT", folder.read("KELD-SAV.DAT"));
+  slot.program.menuChoice = 2;
+  slot.run(LoadSavedGame);
+  const GameState& g = slot.program.game;
+  EXPECT_EQ(g.difficulty, 1);
+  EXPECT_EQ(std::vector<int>({g.valueA, g.valueB, g.valueC, g.valueD, g.wideValue}),
+            std::vector<int>({1, 4, 4, 0, 30}));
+  EXPECT_EQ(g.amount, finished.amount);
+  EXPECT_EQ(std::count(g.progressFlags.begin(), g.progressFlags.end(), 1), 1);
+  EXPECT_EQ(g.progressFlags[0], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cycles, WholeCycle,
                          ::testing::Values(Cycle{1, 1, false}, Cycle{2, 3, false},
                                            Cycle{1, 2, true}));

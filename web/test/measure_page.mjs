@@ -6,6 +6,8 @@
 //   node measure_page.mjs --site DIR [--runs N] [--idle SECONDS] [--serve MODULE] [--chromium PATH]
 //
 // --serve names the server module (web/serve.mjs by default), to measure another one's answers.
+// It also says where the time to the first frame goes, as medians since the page opened: the
+// page's and the files' arrival, the moment the runtime is up and main starts, the first frame.
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
@@ -31,6 +33,22 @@ async function load(browser, url) {
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   // The page's count of frames shown, watched: the moment it first goes up, since the page opened.
   await page.evaluateOnNewDocument(() => {
+    // The moment main starts: the runtime's onRuntimeInitialized, hooked into the page's Module.
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        if (value && typeof value === 'object' && value !== module) {
+          const then = value.onRuntimeInitialized;
+          value.onRuntimeInitialized = () => {
+            window.qmMainStartMs = performance.now();
+            if (then) then();
+          };
+        }
+        module = value;
+      },
+    });
     let api;
     Object.defineProperty(window, 'quillmarch', {
       configurable: true,
@@ -54,8 +72,16 @@ async function load(browser, url) {
   await page.waitForFunction(() => window.quillmarch && window.quillmarch.frames > 0,
                              {timeout: 30000, polling: 10});
   const firstFrameMs = await page.evaluate(() => window.quillmarch.firstFrameMs);
+  const phases = await page.evaluate(() => {
+    const arrived = {page: performance.getEntriesByType('navigation')[0].responseEnd};
+    for (const e of performance.getEntriesByType('resource')) {
+      const kind = (e.name.match(/\.(js|wasm|data)$/) || [])[1];
+      if (kind) arrived[kind] = e.responseEnd;
+    }
+    return {...arrived, main: window.qmMainStartMs};
+  });
   await new Promise((done) => setTimeout(done, 300));  // what the page still loads after
-  return {page, cdp, bytes, firstFrameMs};
+  return {page, cdp, bytes, firstFrameMs, phases};
 }
 
 // The share of the main thread the page takes over `seconds` (its tasks' time / wall time).
@@ -78,7 +104,7 @@ const stats = (values) => {
 
 const server = await serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const cold = {bytes: [], ms: []}, warm = {bytes: [], ms: []}, idle = [];
+const cold = {bytes: [], ms: [], phases: []}, warm = {bytes: [], ms: [], phases: []}, idle = [];
 for (let run = 0; run < runs; run++) {
   const profile = mkdtempSync(join(tmpdir(), 'qm-measure-page-'));
   const browser = await puppeteer.launch({executablePath: chromium, headless: true,
@@ -87,6 +113,7 @@ for (let run = 0; run < runs; run++) {
     const first = await load(browser, url);
     cold.bytes.push(first.bytes);
     cold.ms.push(first.firstFrameMs);
+    cold.phases.push(first.phases);
     await first.page.waitForFunction(() => window.quillmarch.grid().includes('seleccione idioma'),
                                      {timeout: 30000});
     await new Promise((done) => setTimeout(done, 1000));
@@ -95,6 +122,7 @@ for (let run = 0; run < runs; run++) {
     const again = await load(browser, url);
     warm.bytes.push(again.bytes);
     warm.ms.push(again.firstFrameMs);
+    warm.phases.push(again.phases);
     await again.page.close();
   } finally {
     await browser.close();
@@ -105,4 +133,19 @@ server.close();
 console.log(`the page, ${runs} runs (min / median / max), served by ${serveModule}`);
 console.log(`cold load: ${stats(cold.bytes)} bytes, first frame ${stats(cold.ms)} ms after opening`);
 console.log(`warm load: ${stats(warm.bytes)} bytes, first frame ${stats(warm.ms)} ms after opening`);
+// The medians of each moment of the loads, in the order they come.
+const phaseLine = (load) => {
+  const median = (values) => {
+    const v = values.filter((x) => typeof x === 'number').sort((x, y) => x - y);
+    return v.length ? v[Math.floor((v.length - 1) / 2)] : NaN;
+  };
+  const names = {page: 'index.html', js: 'quillmarch.js', wasm: 'quillmarch.wasm',
+    data: 'quillmarch.data', main: 'main starts'};
+  const moments = Object.keys(names).map((k) => [names[k], median(load.phases.map((p) => p[k]))]);
+  moments.push(['first frame', median(load.ms)]);
+  return moments.filter(([, ms]) => !Number.isNaN(ms)).sort((a, b) => a[1] - b[1])
+    .map(([name, ms]) => `${name} ${ms.toFixed(1)}`).join(', ');
+};
+console.log(`  cold, median ms since opening: ${phaseLine(cold)}`);
+console.log(`  warm, median ms since opening: ${phaseLine(warm)}`);
 console.log(`idle at the language prompt: ${stats(idle)} % of the main thread over ${idleSeconds} s`);

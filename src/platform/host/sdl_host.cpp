@@ -131,6 +131,12 @@ struct SdlHost::Impl {
   // Audio: a device, or (when none opens) a virtual one that plays 48000 samples a second.
   SDL_AudioDeviceID device = 0;
   std::uint64_t margin = kSafetyMarginSamples;
+  // A sound wait that slept until the queue fell to the margin lets the program run on until a
+  // further device buffer is queued beyond it (`refill`): a program paced by its sound then
+  // wakes once every other pull of the device, not at each one, and its sound is at most
+  // margin + refill (64 ms with the buffer asked for) behind its picture.
+  std::uint64_t refill = kDeviceBufferSamples;
+  bool refilling = false;
   std::uint64_t pullTicks = 0;  // performance-counter ticks of one device buffer
   // The clock as last read, and when it was first read so: a device takes its samples a buffer
   // at a time, so the clock moves on only at its next pull, about a buffer after that.
@@ -199,15 +205,20 @@ struct SdlHost::Impl {
   void shutDown();
 
   std::uint64_t audioClock() const;
-  // Milliseconds until the clock (now `played`) reaches `target`: with a device, not before its
-  // next pull, so that a wait does not wake again and again before the clock can move.
+  // Milliseconds until the clock (now `played`) reaches `target`: with a device, not before the
+  // pull that takes the clock there, so that a wait does not wake before the clock can move.
   std::uint64_t msUntilPlayed(std::uint64_t played, std::uint64_t target) const;
   void queue(const std::int16_t* samples, std::size_t count);
 
   // Handles one event; delivered becomes true when a key went to the machine.
   void handle(const SDL_Event& e, HostSink& sink, bool& delivered);
   bool pumpEvents(HostSink& sink);
-  void presentIfNeeded(const Screen& screen);
+  // Shows the screen when it changed: before the program sleeps (`beforeSleep`), so that what it
+  // drew is shown then rather than at a wake of its own, and while it works at most once a
+  // display refresh, counted from the last picture or the last wake. A program that wakes,
+  // draws a little and sleeps again is so shown once a wake.
+  void presentIfNeeded(const Screen& screen, bool beforeSleep = false);
+  std::uint64_t wokeTicks = 0;  // when the last rest ended
   // Milliseconds the host may rest before it must act again: until the next frame due when the
   // screen changed since it was shown, or the moment the audio device needs the next samples
   // (or the stream reaches audioTarget, when that comes first); a quarter of a second at most.
@@ -314,6 +325,8 @@ bool SdlHost::Impl::openAudioDevice() {
     return false;
   }
   margin = std::max<std::uint64_t>(kSafetyMarginSamples, 2u * have.samples);
+  refill = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(have.samples) * kSampleRateHz /
+                                          static_cast<std::uint64_t>(have.freq));
   pullTicks = SDL_GetPerformanceFrequency() * have.samples / static_cast<std::uint64_t>(have.freq);
   SDL_PauseAudioDevice(device, 0);
   return true;
@@ -427,8 +440,11 @@ std::uint64_t SdlHost::Impl::msUntilPlayed(std::uint64_t played, std::uint64_t t
   if (target <= played) return 0;
   std::uint64_t ms = ((target - played) * 1000 + kSampleRateHz - 1) / kSampleRateHz;
   if (device != 0 && played == lastClock && pullTicks > 0) {
+    // The device takes a buffer at a time: the clock reaches the target at the pull that takes
+    // it past, the first one or a later one.
+    const std::uint64_t pulls = (target - played + refill - 1) / refill;
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t pull = lastClockTicks + pullTicks;
+    const std::uint64_t pull = lastClockTicks + pulls * pullTicks;
     if (pull > now)
       ms = std::max<std::uint64_t>(ms, ((pull - now) * 1000 + SDL_GetPerformanceFrequency() - 1) /
                                            SDL_GetPerformanceFrequency());
@@ -646,10 +662,10 @@ void SdlHost::Impl::deliverPadRepeats(HostSink& sink, bool& delivered) {
   if (!keys.empty()) delivered = true;
 }
 
-void SdlHost::Impl::presentIfNeeded(const Screen& screen) {
+void SdlHost::Impl::presentIfNeeded(const Screen& screen, bool beforeSleep) {
   if (!mustPresent && screen.generation() == shownGeneration && screen.mode() == shownMode) return;
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (now - lastPresentTicks < frameTicks) return;  // at most once per display refresh
+  if (!beforeSleep && now - std::max(lastPresentTicks, wokeTicks) < frameTicks) return;
   // The window's surface has the window's real size in pixels: the view is worked out from it
   // at every present, so a size change or a full-screen toggle is followed at once.
   if (hiddenUntilPresent) {  // shown with its first picture, over the last program's window
@@ -780,7 +796,7 @@ int SdlHost::Impl::restMs(const Screen& screen, std::uint64_t audioTarget) {
   if (mustPresent || screen.generation() != shownGeneration || screen.mode() != shownMode) {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t due = lastPresentTicks + frameTicks;
+    const std::uint64_t due = std::max(lastPresentTicks, wokeTicks) + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
     const std::uint64_t frameMs = (wait * 1000 + frequency - 1) / frequency;
     // A program paced by its sound draws only when it wakes for the sound: the picture waits
@@ -800,11 +816,14 @@ void SdlHost::Impl::rest(HostSink& sink, int ms) {
     // SDL waits for a pad's input by looking every millisecond; rest a slice, then look.
     const bool idle = NowMs() - lastPadMs > kPadIdleAfterMs;
     SDL_Delay(static_cast<Uint32>(std::min(ms, idle ? kPadIdleRestSliceMs : kPadRestSliceMs)));
+    wokeTicks = SDL_GetPerformanceCounter();
     pumpEvents(sink);
     return;
   }
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, ms)) {
+  const bool event = SDL_WaitEventTimeout(&e, ms) != 0;
+  wokeTicks = SDL_GetPerformanceCounter();
+  if (event) {
     bool delivered = false;
     handle(e, sink, delivered);
     pumpEvents(sink);
@@ -852,6 +871,7 @@ void SdlHost::poll(HostSink& sink) {
   // a picture drawn pixel by pixel) goes on at full speed.
   const bool drew = impl_->polled.drewSinceLastPoll(screen);
   if (delivered || drew) return;
+  impl_->presentIfNeeded(screen, true);
   impl_->rest(sink, impl_->restMs(screen));
 }
 
@@ -881,10 +901,15 @@ void SdlHost::waitAudio(HostSink& sink, std::uint64_t endSample) {
     const Screen& screen = sink.activeScreen();
     impl_->presentIfNeeded(screen);
     const std::uint64_t played = impl_->audioClock();
-    if (endSample <= played + impl_->margin) return;
-    // Rest until the stream is within the margin of its end, or a frame is due, or an event.
+    const std::uint64_t ahead = impl_->margin + (impl_->refilling ? impl_->refill : 0);
+    if (endSample <= played + ahead) return;
+    // Rest until the stream is within the margin of its end, or a frame is due, or an event;
+    // then the program runs on until the refill is queued too.
+    impl_->refilling = false;
+    impl_->presentIfNeeded(screen, true);  // what the program drew is shown before the rest
     const int ms = impl_->restMs(screen, endSample - impl_->margin);
     impl_->rest(sink, std::max(ms, 1));
+    impl_->refilling = endSample <= impl_->audioClock() + impl_->margin;
   }
 }
 

@@ -51,21 +51,35 @@ constexpr int kLongestRestMs = 250;
 
 WebHost* gHost = nullptr;  // for the page's scripts, which reach the host through C functions
 
-// The screen in the canvas's byte order (red, green, blue, opaque) at its own resolution.
-const std::uint8_t* RenderRgba(const Screen& screen, std::vector<std::uint32_t>& argb,
-                               std::vector<std::uint8_t>& rgba) {
-  const auto count = static_cast<std::size_t>(screen.width() * screen.height());
-  argb.resize(count);
-  rgba.resize(count * 4);
-  RenderArgb(screen, argb.data());
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = argb[i];
-    rgba[i * 4] = static_cast<std::uint8_t>(p >> 16);
-    rgba[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-    rgba[i * 4 + 2] = static_cast<std::uint8_t>(p);
-    rgba[i * 4 + 3] = 255;
+// A frame's pixels, kept from frame to frame. It is not cleared when it grows: every frame
+// writes all of it.
+class FrameBuffer {
+ public:
+  std::uint32_t* pixels(std::size_t count) {
+    if (count > capacity_) {
+      pixels_.reset(new std::uint32_t[count]);
+      capacity_ = count;
+    }
+    return pixels_.get();
   }
-  return rgba.data();
+
+ private:
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::size_t capacity_ = 0;
+};
+
+// The screen in the canvas's byte order (red, green, blue, opaque) at its own resolution: each
+// 0xAARRGGBB pixel becomes the word whose bytes in memory (wasm is little-endian) are red,
+// green, blue and 255.
+const std::uint8_t* RenderRgba(const Screen& screen, FrameBuffer& buffer) {
+  const auto count = static_cast<std::size_t>(screen.width() * screen.height());
+  std::uint32_t* pixels = buffer.pixels(count);
+  RenderArgb(screen, pixels);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i];
+    pixels[i] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  }
+  return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
 }  // namespace
@@ -84,10 +98,9 @@ struct WebHost::Impl {
   double lastYieldMs = 0;
 
   std::uint64_t written = 0;  // samples of the stream handed over so far
-  std::vector<std::uint32_t> argb;
-  std::vector<std::uint8_t> rgba;
+  FrameBuffer frame;
 
-  const std::uint8_t* render(const Screen& screen) { return RenderRgba(screen, argb, rgba); }
+  const std::uint8_t* render(const Screen& screen) { return RenderRgba(screen, frame); }
 
   void addKeys(const std::vector<KeyPress>& keys) {
     pending.insert(pending.end(), keys.begin(), keys.end());
@@ -290,10 +303,9 @@ EMSCRIPTEN_KEEPALIVE const char* qm_web_grid() {
 
 // The active screen in RGBA at its own resolution; its size through qm_web_frame_size.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* qm_web_frame() {
-  static std::vector<std::uint32_t> argb;
-  static std::vector<std::uint8_t> rgba;
+  static qm::FrameBuffer buffer;
   const qm::Screen* screen = qm::gHost ? qm::gHost->screen() : nullptr;
-  return screen ? qm::RenderRgba(*screen, argb, rgba) : nullptr;
+  return screen ? qm::RenderRgba(*screen, buffer) : nullptr;
 }
 
 // The page's game pad: a button of PadButton's order went down (1) or up (0); the left stick's
