@@ -90,8 +90,9 @@ sanitizer_options() {
     LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
 }
-# What computes gives way (nice) to what runs beside it against the clock.
-build() { nice -n 10 cmake --build "$1" -j"$jobs"; }
+# What computes gives way to what runs beside it against the clock, at the lowest priority (nice
+# 19): Chromium runs threads of its own at nice 10.
+build() { nice -n 19 cmake --build "$1" -j"$jobs"; }
 
 # The test builds keep RelWithDebInfo's optimization with line tables alone for their debug
 # information (a backtrace and a sanitizer's report still name every file and line), which
@@ -109,7 +110,7 @@ end_stage
 # web build takes the glyph tables and DATA/ of the g++ build, and the test its programs.
 mkdir -p build-web-obj
 beside "browser" build-web-obj/browser-test.log \
-  env QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc QM_BUILD_NICE=10 scripts/web-test.sh
+  env QM_WERROR=ON QM_NATIVE_BUILD=build-test-gcc QM_BUILD_NICE=19 scripts/web-test.sh
 
 begin "tests (g++)"
 plain_tests build-test-gcc
@@ -132,7 +133,7 @@ sanitizer_options plain_tests build-test-asan
 beside "real-time tests (sanitizers)" build-test-asan/real-time-tests.log \
   sanitizer_options real_time_tests build-test-asan
 begin "fuzzing"
-QM_FUZZ_BUILD=build-test-asan QM_FUZZ_BUILT=1 nice -n 10 scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
+QM_FUZZ_BUILD=build-test-asan QM_FUZZ_BUILT=1 nice -n 19 scripts/fuzz.sh "${QM_FUZZ_SECONDS:-5}"
 await "real-time tests (sanitizers)"
 
 # The play is real-time, as the tests labelled so are: where it failed beside the other stages it
