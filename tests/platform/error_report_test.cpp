@@ -52,17 +52,18 @@ TEST(ErrorReport, MemoryRunningOutIsReportedLikeAnyPlatformError) {
 
 TEST(ErrorReport, TheProgramsOwnEndsExitWithStatusZero) {
   struct Case {
-    ProgramEnd end;
-    std::string line;
+    ProgramEnd::Kind kind;
+    const char* detail;
+    const char* line;
   };
   const Case cases[] = {
-      {{ProgramEnd::Kind::Finished, ""}, "end"},
-      {{ProgramEnd::Kind::HandOff, "MAP-M.PBC"}, "chain MAP-M.PBC"},
-      {{ProgramEnd::Kind::HostStopped, "script end"}, "stopped script end"},
+      {ProgramEnd::Kind::Finished, "", "end"},
+      {ProgramEnd::Kind::HandOff, "MAP-M.PBC", "chain MAP-M.PBC"},
+      {ProgramEnd::Kind::HostStopped, "script end", "stopped script end"},
   };
   for (const Case& c : cases) {
     TestProgram t;
-    auto r = t.run([&](Program&) { throw c.end; });
+    auto r = t.run([&](Program&) { throw ProgramEnd{c.kind, c.detail}; });
     EXPECT_EQ(r.status, 0) << c.line;
     EXPECT_FALSE(r.platformError);
     EXPECT_EQ(DescribeEnd(r), c.line);

@@ -587,8 +587,10 @@ async function checkSeedRefused(browser, site) {
   const page = await context.newPage();
   try {
     await page.goto(`${site}/?seed=4294967296`);
-    await page.waitForFunction(() => window.quillmarch && window.quillmarch.ends.length > 0,
-                               {timeout: 30000});
+    // The page's own object comes first; the host's list of ends joins it when the game starts.
+    await page.waitForFunction(
+        () => window.quillmarch && window.quillmarch.ends && window.quillmarch.ends.length > 0,
+        {timeout: 30000});
     const ends = await page.evaluate(() => window.quillmarch.ends);
     check(ends.length === 1 &&
               ends[0] === 'failed ?seed= is a whole number from 0 to 4294967295, not 4294967296',
@@ -613,6 +615,10 @@ async function main() {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    // What the page says on its console goes to the test's output, for a failure to be read by.
+    page.on('console', (m) => {
+      if (m.type() === 'error' || m.type() === 'warning') console.log(`page ${m.type()}: ${m.text()}`);
+    });
     const opened = Date.now();
     await page.goto(url);
     await page.waitForFunction(
