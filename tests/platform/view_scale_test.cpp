@@ -153,5 +153,57 @@ TEST(ViewScale, RenderGivesExactlyTheWeighedSumOfItsScreenPixels) {
   }
 }
 
+// A picture drawn stroke by stroke: the parts that changed cover every changed pixel, each is
+// scaled alone over the window of the picture before, and the window is then the new picture's
+// window, pixel for pixel. Changes all over come back as one box.
+TEST(ViewScale, ChangedPartsCoverEveryChangeAndScaleToTheWholePicture) {
+  const int w = 320, h = 200;
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> before(static_cast<std::size_t>(w * h));
+  for (auto& p : before) p = static_cast<std::uint8_t>(random() % 3);
+  std::vector<std::uint8_t> after = before;
+  for (int line = 0; line < 4; ++line)  // four diagonal strokes, one in each quarter
+    for (int i = 0; i < 50; ++i)
+      after[static_cast<std::size_t>((10 + (line / 2) * 100 + i) * w + 20 + (line % 2) * 150 + i)] =
+          static_cast<std::uint8_t>(9 + line);
+  const std::vector<ViewRect> parts = ChangedRects(after.data(), before.data(), w, h);
+  ASSERT_FALSE(parts.empty());
+  EXPECT_LE(parts.size(), kMostChangedRects);
+  int area = 0;
+  for (const ViewRect& r : parts) area += r.w * r.h;
+  EXPECT_LT(area, 100 * 200 / 4) << "the strokes' parts are far smaller than the box around them";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (after[static_cast<std::size_t>(y * w + x)] == before[static_cast<std::size_t>(y * w + x)])
+        continue;
+      bool covered = false;
+      for (const ViewRect& r : parts)
+        covered = covered || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+      ASSERT_TRUE(covered) << "changed pixel " << x << "," << y;
+    }
+  auto colours = [](const std::vector<std::uint8_t>& screen) {
+    std::vector<std::uint32_t> argb(screen.size());
+    for (std::size_t i = 0; i < screen.size(); ++i) argb[i] = 0xFF000000u | screen[i] * 0x111111u;
+    return argb;
+  };
+  const int windowW = 1000, windowH = 750;
+  const ViewRect view = LetterboxRect(windowW, windowH);
+  ViewScaler scaler;
+  scaler.configure(w, h, view, ScaleMode::Sharp);
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(windowW * windowH), 0);
+  std::vector<std::uint32_t> whole = window;
+  scaler.render(colours(before).data(), {0, 0, w, h}, window.data(), windowW);
+  const std::vector<std::uint32_t> now = colours(after);
+  for (const ViewRect& r : parts) scaler.render(now.data(), r, window.data(), windowW);
+  scaler.render(now.data(), {0, 0, w, h}, whole.data(), windowW);
+  EXPECT_TRUE(window == whole);
+
+  std::vector<std::uint8_t> speckled = before;
+  for (int i = 0; i < 2000; ++i) speckled[random() % speckled.size()] ^= 8;
+  const std::vector<ViewRect> box = ChangedRects(speckled.data(), before.data(), w, h);
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_GE(box[0].w * box[0].h, w * h * 9 / 10);
+}
+
 }  // namespace
 }  // namespace qm::view_scale_test

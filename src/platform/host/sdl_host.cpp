@@ -698,35 +698,25 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen, bool beforeSleep) {
   const ViewRect view = LetterboxRect(frameWidth, frameHeight);
   if (!(scaler.view() == view)) whole = true;
   scaler.configure(w, h, view, options.scale);
-  // Only the part of the screen that changed is turned into colours and scaled again.
-  ViewRect changed{0, 0, w, h};
+  // Only the parts of the screen that changed are turned into colours and scaled again.
+  std::vector<ViewRect> changed;
   argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   if (whole) {
     RenderArgb(screen, argb.data());
+    changed.push_back({0, 0, w, h});
   } else {
-    int top = h, bottom = -1, left = w, right = -1;
-    for (int y = 0; y < h; ++y) {
-      const std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y * w);
-      const std::uint8_t* b = shownPixels.data() + static_cast<std::size_t>(y * w);
-      if (std::equal(a, a + w, b)) continue;
-      top = std::min(top, y);
-      bottom = y;
-      int x0 = 0, x1 = w - 1;
-      while (a[x0] == b[x0]) ++x0;
-      while (a[x1] == b[x1]) --x1;
-      left = std::min(left, x0);
-      right = std::max(right, x1);
-    }
-    changed = bottom < 0 ? ViewRect{} : ViewRect{left, top, right - left + 1, bottom - top + 1};
-    for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const auto at = static_cast<std::size_t>(y * w + changed.x);
-      for (std::size_t i = at; i < at + static_cast<std::size_t>(changed.w); ++i)
-        argb[i] = 0xFF000000u | kVgaPalette[pixels[i] & 15];
-    }
+    changed = ChangedRects(pixels.data(), shownPixels.data(), w, h);
+    for (const ViewRect& part : changed)
+      for (int y = part.y; y < part.y + part.h; ++y) {
+        const auto at = static_cast<std::size_t>(y * w + part.x);
+        for (std::size_t i = at; i < at + static_cast<std::size_t>(part.w); ++i)
+          argb[i] = 0xFF000000u | kVgaPalette[pixels[i] & 15];
+      }
   }
-  ViewRect drawn{0, 0, frameWidth, frameHeight};
-  if (!whole) drawn = {};
-  if (whole || changed.w > 0) {
+  // The window's parts drawn: the whole window, or where each changed part was scaled to.
+  std::vector<SDL_Rect> drawn;
+  if (whole) drawn.push_back({0, 0, frameWidth, frameHeight});
+  if (!changed.empty()) {
     SDL_LockSurface(surface);
     std::uint32_t* out = direct ? static_cast<std::uint32_t*>(surface->pixels) : frame.data();
     const int outWidth = direct ? surface->pitch / 4 : frameWidth;
@@ -741,33 +731,35 @@ void SdlHost::Impl::presentIfNeeded(const Screen& screen, bool beforeSleep) {
         }
       }
     }
-    if (changed.w > 0) {
-      const ViewRect scaled = scaler.render(argb.data(), changed, out, outWidth);
-      if (!whole) drawn = scaled;
+    for (const ViewRect& part : changed) {
+      const ViewRect scaled = scaler.render(argb.data(), part, out, outWidth);
+      if (!whole && scaled.w > 0 && scaled.h > 0)
+        drawn.push_back({scaled.x, scaled.y, scaled.w, scaled.h});
     }
-    if (!direct && drawn.w > 0 && drawn.h > 0)
-      SDL_ConvertPixels(drawn.w, drawn.h, SDL_PIXELFORMAT_ARGB8888,
-                        frame.data() + static_cast<std::size_t>(drawn.y * frameWidth + drawn.x),
-                        frameWidth * 4, format,
-                        static_cast<std::uint8_t*>(surface->pixels) +
-                            static_cast<std::size_t>(drawn.y * surface->pitch +
-                                                     drawn.x * surface->format->BytesPerPixel),
-                        surface->pitch);
+    if (!direct)
+      for (const SDL_Rect& r : drawn)
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
+                          frame.data() + static_cast<std::size_t>(r.y * frameWidth + r.x),
+                          frameWidth * 4, format,
+                          static_cast<std::uint8_t*>(surface->pixels) +
+                              static_cast<std::size_t>(r.y * surface->pitch +
+                                                       r.x * surface->format->BytesPerPixel),
+                          surface->pitch);
     SDL_UnlockSurface(surface);
   }
   if (!presentedOnce) TraceTime("scaled");
-  if (drawn.w > 0 && drawn.h > 0) {
-    const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+  if (!drawn.empty()) {
+    SDL_UpdateWindowSurfaceRects(window, drawn.data(), static_cast<int>(drawn.size()));
     forgetLastWindow();  // this program's picture is up: the last one's window may go
   }
   if (whole) {
     shownPixels.assign(pixels.begin(), pixels.end());
-  } else {  // only the rows that changed differ
-    const auto from = static_cast<std::size_t>(changed.y) * static_cast<std::size_t>(w);
-    const auto count = static_cast<std::size_t>(changed.h) * static_cast<std::size_t>(w);
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), count,
-                shownPixels.begin() + static_cast<std::ptrdiff_t>(from));
+  } else {  // only the parts that changed differ
+    for (const ViewRect& part : changed)
+      for (int y = part.y; y < part.y + part.h; ++y) {
+        const auto at = static_cast<std::ptrdiff_t>(y * w + part.x);
+        std::copy_n(pixels.begin() + at, part.w, shownPixels.begin() + at);
+      }
   }
   shownWidth = w;
   shownHeight = h;

@@ -83,6 +83,47 @@ void AxisScale::touched(int sourceBegin, int sourceEnd, int& begin, int& end) co
   if (end <= begin || sourceEnd <= sourceBegin) begin = end = 0;
 }
 
+std::vector<ViewRect> ChangedRects(const std::uint8_t* now, const std::uint8_t* shown, int w,
+                                   int h) {
+  std::vector<ViewRect> rects;
+  if (w <= 0 || h <= 0) return rects;
+  int top = h, bottom = -1, left = w, right = -1;  // the box around them all
+  std::vector<bool> column(static_cast<std::size_t>(w));
+  for (int band = 0; band < h; band += kChangedBandRows) {
+    const int end = std::min(h, band + kChangedBandRows);
+    int first = -1, last = -1;  // the band's rows that changed
+    std::fill(column.begin(), column.end(), false);
+    for (int y = band; y < end; ++y) {
+      const std::uint8_t* a = now + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      const std::uint8_t* b = shown + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      if (std::equal(a, a + w, b)) continue;
+      if (first < 0) first = y;
+      last = y;
+      for (int x = 0; x < w; ++x)
+        if (a[x] != b[x]) column[static_cast<std::size_t>(x)] = true;
+    }
+    if (first < 0) continue;
+    top = std::min(top, first);
+    bottom = last;
+    for (int x = 0; x < w;) {
+      if (!column[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      int runEnd = x + 1;  // one past the run's last changed column, gaps under the join taken in
+      for (int next = runEnd; next < w && next < runEnd + kChangedJoinGap; ++next)
+        if (column[static_cast<std::size_t>(next)]) runEnd = next + 1;
+      rects.push_back({x, first, runEnd - x, last - first + 1});
+      left = std::min(left, x);
+      right = std::max(right, runEnd - 1);
+      x = runEnd;
+    }
+  }
+  if (rects.size() > kMostChangedRects)
+    rects.assign(1, ViewRect{left, top, right - left + 1, bottom - top + 1});
+  return rects;
+}
+
 void ViewScaler::configure(int sourceWidth, int sourceHeight, ViewRect view, ScaleMode mode) {
   if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && view == view_ &&
       mode == mode_ && x_.boxLength() == view.w)

@@ -2,6 +2,7 @@
 // with black bars, by "sharp" scaling (the default) or by pure nearest neighbour ("crisp").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,18 @@ class AxisScale {
   std::vector<int> first_, offset_;
   std::vector<std::uint16_t> weights_;
 };
+
+// The parts of a screen (one colour index a pixel, w x h) that differ from the screen as shown:
+// bands of kChangedBandRows rows, each cut into runs of changed columns, runs fewer than
+// kChangedJoinGap columns apart joined, each as tall as the rows of its band that changed. A
+// picture drawn stroke by stroke changes a few short runs between presents, which are scaled
+// and shown alone instead of the box around all of them. More than kMostChangedRects parts
+// come back as the one box around them all.
+inline constexpr int kChangedBandRows = 8;
+inline constexpr int kChangedJoinGap = 16;
+inline constexpr std::size_t kMostChangedRects = 32;
+std::vector<ViewRect> ChangedRects(const std::uint8_t* now, const std::uint8_t* shown, int w,
+                                   int h);
 
 // Scales a screen of 0xAARRGGBB pixels into the view rectangle of a window-sized buffer.
 class ViewScaler {
