@@ -5,7 +5,7 @@
 mergeInto(LibraryManager.library, {
   // The page's state, shared by the functions below and window.quillmarch.
   $QM__deps: ['$FS', '$IDBFS', '$MEMFS', '$PATH'],
-  $QM__postset: 'QM.readGameFolder();',
+  $QM__postset: 'QM.openStorage(); addOnPreRun(QM.readGameFolder);',
   $QM: {
     sampleRate: 48000,
     gameDir: '/game',
@@ -173,9 +173,18 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The game folder comes back from the browser's storage as soon as the page has the script,
-    // while the game's code is still being compiled; the program waits for it when it starts
-    // (qm_js_prepare_game_folder).
+    // The browser's storage for the game folder is opened as soon as the page has the script,
+    // while the game's code is still being compiled; the folder comes back from it once the
+    // game's memory is there (the files are written into it: before that the read would fail,
+    // and the game would start on an empty folder), before main. The program waits for it when
+    // it starts (qm_js_prepare_game_folder).
+    openStorage: function() {
+      try {
+        IDBFS.getDB(QM.gameDir, function() {});  // kept open for the read; a failure is the read's
+      } catch (e) {
+        // the read finds it out again and says so
+      }
+    },
     folderStatus: null,  // null while it is read, then 0 (read) or 1 (no game folder)
     folderWaiting: [],
     readGameFolder: function() {

@@ -360,10 +360,20 @@ async function checkSaveFileButtons(browser, page) {
   writeFileSync(swapped, Buffer.from(lines.join('\r\n'), 'latin1'));
   page.once('dialog', (dialog) => dialog.accept());
   const input = await page.$('#load-file');
+  // The reload gets the game's code late, as a slow machine does: the storage is read before
+  // the code is there, and the folder must still come back whole.
+  await page.setRequestInterception(true);
+  const lateCode = (request) => {
+    if (/\.wasm$/.test(request.url())) setTimeout(() => request.continue(), 1500);
+    else request.continue();
+  };
+  page.on('request', lateCode);
   const reloaded = page.waitForNavigation({timeout: 30000});
   await input.uploadFile(swapped);
   await reloaded;
   await page.waitForFunction(() => window.quillmarch && window.quillmarch.ready, {timeout: 30000});
+  page.off('request', lateCode);
+  await page.setRequestInterception(false);
   await runBrowserSegment(page, {end: 'none', keys: `
 until "Por favor, seleccione idioma." 20
 wait 0.5
