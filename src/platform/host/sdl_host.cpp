@@ -790,11 +790,9 @@ int SdlHost::Impl::restMs(const Screen& screen, std::uint64_t audioTarget) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = std::max(lastPresentTicks, wokeTicks) + frameTicks;
     const std::uint64_t wait = due > now ? due - now : 0;
-    const std::uint64_t frameMs = (wait * 1000 + frequency - 1) / frequency;
-    // A program paced by its sound draws only when it wakes for the sound: the picture waits
-    // for that wake when it comes within a frame of the one due, instead of a wake of its own.
-    const std::uint64_t oneFrameMs = (frameTicks * 1000 + frequency - 1) / frequency;
-    if (!audioMs || *audioMs > frameMs + oneFrameMs) ms = std::min(ms, frameMs);
+    // Before a rest the screen is shown; one still unshown (a window of no size) is tried again
+    // a frame later.
+    ms = std::min(ms, (wait * 1000 + frequency - 1) / frequency);
   }
   if (audioMs) ms = std::min(ms, *audioMs);
   if (const auto repeat = pad.msUntilRepeat(NowMs()))
